@@ -58,7 +58,7 @@ public:
 
     // Language support state, kept although only one language table exists.
     struct SLanguage;
-    static const int I_LANGUAGES = 5;
+    static constexpr int I_LANGUAGES = 5;
     static CTxt s_clLanguage;          // "english"
     static CTxt s_clPathComponent;     // "\swath\"
     static SLanguage s_astLanguages[I_LANGUAGES];

@@ -35,7 +35,7 @@ public:
         SGroup* pstNext;
     };
 
-    static const int I_VALUE_UNIT_SIZE = 64;
+    static constexpr int I_VALUE_UNIT_SIZE = 64;
     struct SValue {
         double dValue;
         char acUnit[I_VALUE_UNIT_SIZE]; // zero-terminated unit text
@@ -47,8 +47,8 @@ public:
     static constexpr const char* AC_UNKNOWN = "< Unknown >";
 
     // Result codes of the table building.
-    static const int I_RES_PARSE = 1;
-    static const int I_RES_DUPLICATE = 2;
+    static constexpr int I_RES_PARSE = 1;
+    static constexpr int I_RES_DUPLICATE = 2;
 
     virtual ~CUOM(); // releases the static table
 
@@ -120,7 +120,7 @@ public:
     static int iGetStandUOMCount();
     static const char* pacGetStandUOM(int iIndex);
     // Unit text of a common rate code into a buffer of at least I_COMMON_UOM_SIZE bytes.
-    static const int I_COMMON_UOM_SIZE = 21;
+    static constexpr int I_COMMON_UOM_SIZE = 21;
     static void vGetCommonUOM(int iCode, char* pacBuffer);
     // Code of a listed unit text, or 18; 0 when the text was listed, nonzero otherwise.
     static int iGetCommonUnitCode(const char* pacUOM, int* piCode);

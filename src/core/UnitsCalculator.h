@@ -67,10 +67,10 @@ public:
         U_DRYOZ_1000FT = 27,
     };
 
-    static const int I_NUMERATOR = 0;
-    static const int I_DENOMINATOR = 1;
+    static constexpr int I_NUMERATOR = 0;
+    static constexpr int I_DENOMINATOR = 1;
     // Buffer size for vGetCodeText (14 characters and the zero).
-    static const int I_CODE_TEXT_SIZE = 15;
+    static constexpr int I_CODE_TEXT_SIZE = 15;
 
     CUnitsCalculator();
 
