@@ -1,13 +1,13 @@
 #include "modules/SimulatedValves.h"
 
+#include "core/TimeStuff.h"
+
 #include <algorithm>
 #include <cassert>
-#include <sys/time.h>
 
 uint32_t CSimulatedValves::uiWallClockMs()
 {
-    timeval tv;
-    ::gettimeofday(&tv, nullptr);
+    const timeval tv = TimeStuff::rstCurrentTime();
     const uint64_t ms = static_cast<uint64_t>(tv.tv_sec) * 1000u + static_cast<uint64_t>(tv.tv_usec) / 1000u;
     return static_cast<uint32_t>(ms);
 }

@@ -10,9 +10,9 @@ public:
     // Milliseconds on a free-running 32-bit clock; differences are taken modulo 2^32.
     typedef std::function<uint32_t()> FClock;
 
-    static const int iMaxValves = 32;
+    static constexpr int iMaxValves = 32;
 
-    // Delays in milliseconds. Without a clock the wall clock (gettimeofday) is used;
+    // Delays in milliseconds. Without a clock the wall clock (TimeStuff) is used;
     // tests inject their own.
     CSimulatedValves(int iValveCount, int iDelayOn, int iDelayOff, FClock fnClock = FClock());
 
@@ -30,7 +30,7 @@ public:
     static uint32_t uiWallClockMs();
 
 private:
-    static const int I_FULLY_OPEN = 1000000;
+    static constexpr int I_FULLY_OPEN = 1000000;
     enum { I_CMD_OPEN = 0, I_CMD_CLOSED = 1, I_CMD_NONE = 2 };
 
     unsigned int uiAdvance();

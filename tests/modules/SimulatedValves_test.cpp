@@ -1,5 +1,7 @@
 #include "modules/SimulatedValves.h"
 
+#include "core/TimeStuff.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,6 +104,18 @@ TEST(SimulatedValves, FullBoomOf32Valves)
     rig.uiNow += 1;
     EXPECT_EQ(0x80000001u, rig.clValves.uiGetValveStates());
     EXPECT_TRUE(rig.clValves.bIsValveOpen(31));
+}
+
+TEST(SimulatedValves, WallClockIsTheProgramsCurrentTime)
+{
+    TimeStuff::bUseFakeTime = true;
+    TimeStuff::stFakeTime = {5000000, 250999}; // 5e9 ms wraps the 32-bit clock once
+    EXPECT_EQ(static_cast<uint32_t>(5000000250ull), CSimulatedValves::uiWallClockMs());
+    CSimulatedValves clValves(2, 1000, 1000); // on the wall clock
+    clValves.vSetCommanded(0b01);
+    clValves.vSetCommanded(0b10);
+    EXPECT_EQ(0b01u, clValves.uiGetValveStates()); // the clock stands still
+    TimeStuff::bUseFakeTime = false;
 }
 
 TEST(SimulatedValvesDeathTest, PreconditionsStopTheProgram)
