@@ -8,8 +8,6 @@ namespace {
 
 constexpr double I_A = CGeodetic::I_SEMI_MAJOR;
 constexpr double I_E2 = CGeodetic::I_E2;
-constexpr double I_EP2 = CGeodetic::I_EP2;
-constexpr double I_K0 = CGeodetic::I_K0;
 constexpr double I_C = I_A * (1.0 - I_E2); // a(1 - e^2)
 
 constexpr double I_E4 = I_E2 * I_E2;

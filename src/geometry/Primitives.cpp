@@ -141,7 +141,11 @@ double dDistanceToSegment(const line& l, const xy& p, xy* pclNearest)
 xy clOffsetVector(const line& l, double d, ESide eWhich)
 {
     const double s = eWhich == Left ? d : -d;
-    return clLeftNormal(l.p1 - l.p0) * s;
+    const xy clDir = l.p1 - l.p0;
+    const double dLen = dVectorLength(clDir);
+    if (dLen == 0.0)
+        return xy(-s, 0.0); // taken as pointing north
+    return xy(-clDir.y / dLen, clDir.x / dLen) * s;
 }
 
 xy clJoinNormal(const xy& a, const xy& b, bool bLeft, bool bNormalize)
