@@ -147,6 +147,8 @@ TEST(Position, RefusesRecordsThatCannotBeConverted)
     stEdge.dLongitude = -180.0;
     EXPECT_TRUE(CPosition::bLatLonUsable(stEdge));
     EXPECT_EQ(CPosition().iSetLatLonPos(nullptr), CPosition::I_RES_BAD_LATLON);
+    // The record's own constructor is for values the program made: it still asserts.
+    EXPECT_DEATH(CPosition::SLatLonPos(91.0, 9.0, 0.0f, 0, 0.0f), "dLatitude<=90.1");
 }
 
 TEST(Position, TimeOfDayConversions)

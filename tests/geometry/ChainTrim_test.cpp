@@ -101,6 +101,8 @@ TEST(ChainTrim, JointSteps)
     EXPECT_TRUE(bEndSwallowed(a, stub, 1.0, Left, 1));
     EXPECT_FALSE(bEndSwallowed(a, stub, 1.0, Left, 0));
     EXPECT_TRUE(bSegmentsInteract(a, up, 1.0, Left));
+    // A segment wholly inside the circle around the offset end: no crossing, still swallowed.
+    EXPECT_TRUE(bEndSwallowed(a, line(0.1, 1.0, 0.2, 1.1), 1.0, Left, 0));
     EXPECT_EQ(iClassifyJoint(line(0, 0, 10, 0), line(30, 0, 40, 0), 1.0, Left), 2); // far apart
 
     // The piece-offset walk under its other name and numbering.
