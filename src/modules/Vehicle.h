@@ -95,10 +95,13 @@ public:
     CVehicle& operator=(const CVehicle&) = delete;
 
     // One fix. 0 when it went through the filter, 1 when it was refused before it
-    // (no fix quality, no UTM position, or an unaccepted single-point fix).
+    // (no fix quality, no UTM position, or an unaccepted single-point fix). A fix
+    // not later than the newest sample, or more than an hour after it, starts a
+    // new track.
     int iUpdate(const CGPSPosition* pclNewPos, bool bReverse);
     // The same from bare values, without the quality rules; 1 (nothing done) when
-    // the time does not advance past the newest sample of the track.
+    // the time does not advance past the newest sample of the track or a value is
+    // not finite.
     int iUpdateUTM(double dT, double dNorth, double dEast, double dAlt, bool bReverse);
 
     SVelocity stGetVelocity() const; // precondition: iKnowVelocity == I_YES
