@@ -1,10 +1,12 @@
 #include "devices/KSFamily.h"
 
 #include "BoardRoot.h"
+#include "Process.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -67,4 +69,36 @@ TEST(KSFamily, SerialPortNames)
     EXPECT_EQ(KSFamily::pcGetComPortName(-1), nullptr);
     ::unsetenv("LIBKESTRANE_COM0");
     ::unsetenv("LIBKESTRANE_COM1");
+}
+
+TEST(KSFamily, DataDirectoryLiesUnderTheBoardRoot)
+{
+    CBoardRoot clRoot;
+    struct {
+        bool bRoot;
+        const char* pcHome; // nullptr: unset
+        std::string strBoardDir;
+    } astCases[] = {
+        {true, "/home/op", "/usr/local/orvane/"}, {true, nullptr, "/usr/local/orvane/"},
+        {false, "/home/op", "/home/op/.orvane"},  {false, "/home/op/", "/home/op/.orvane"},
+        {false, nullptr, "/usr/local/orvane/"},   {false, "", "/usr/local/orvane/"},
+        {false, "relative", "/usr/local/orvane/"},
+    };
+    for (const auto& st : astCases) {
+        if (!st.bRoot && ::geteuid() == 0) {
+            // An ordinary user, in a child so that this process keeps root.
+            const auto stChild = TestSupport::stRunInChild([&st] {
+                if (::setuid(65534) != 0)
+                    return 1;
+                st.pcHome ? ::setenv("HOME", st.pcHome, 1) : ::unsetenv("HOME");
+                std::printf("%s", KSFamily::clGetDataDirectory().c_str());
+                return 0;
+            });
+            EXPECT_EQ(stChild.strOut, clRoot.strPath(st.strBoardDir)) << (st.pcHome ? st.pcHome : "(unset)");
+        } else if (st.bRoot == (::geteuid() == 0)) {
+            st.pcHome ? ::setenv("HOME", st.pcHome, 1) : ::unsetenv("HOME");
+            EXPECT_EQ(KSFamily::clGetDataDirectory(), clRoot.strPath(st.strBoardDir))
+                << (st.pcHome ? st.pcHome : "(unset)");
+        }
+    }
 }
