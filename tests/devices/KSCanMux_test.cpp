@@ -39,22 +39,6 @@ void vPrintFrame(uint32_t uiId, const uint8_t* puc, int iLen, int iType)
     std::fflush(stdout);
 }
 
-// A pipe the test writes one byte into to let a child go on.
-struct SGate {
-    SGate() { EXPECT_EQ(::pipe(aiFd), 0); }
-    ~SGate()
-    {
-        ::close(aiFd[0]);
-        ::close(aiFd[1]);
-    }
-    void vOpen() { EXPECT_EQ(::write(aiFd[1], "g", 1), 1); }
-    bool bWait() const
-    {
-        char c;
-        return ::read(aiFd[0], &c, 1) == 1;
-    }
-    int aiFd[2];
-};
 
 const std::vector<uint8_t> AUC_STEERING_FRAME = {0x01, 0x02, 0x18, 0xEF, 0xD0, 0xC0, 0x02, 0x14,
                                                  0x01, 0x30, 0x30, 0x30, 0x30, 0x30, 0x30};
@@ -115,7 +99,7 @@ TEST(KSCanMux, FrameCodingAgainstAFakeDaemon)
     ASSERT_TRUE(BoardPath::bMakeDirs(clRoot.strPath("/tmp")));
     const int iListen = UnixSocket::iListen(KSCanMux::strServerPath());
     ASSERT_GE(iListen, 0);
-    SGate clGate;
+    TestSupport::CGate clGate;
 
     CChild clClient([&clGate] {
         // A stale file of an earlier process with this id is removed first.
@@ -171,7 +155,7 @@ TEST(KSCanMux, FrameCodingAgainstAFakeDaemon)
         ASSERT_EQ(::send(iConn, st.aucPacket.data(), st.aucPacket.size(), 0), static_cast<ssize_t>(st.aucPacket.size()));
         strExpected += std::string(st.pcResult) + "\n";
     }
-    clGate.vOpen();
+    ASSERT_TRUE(clGate.bOpen());
     const auto stResult = clClient.stWait();
     EXPECT_EQ(stResult.iExitStatus, 0) << stResult.strErr;
     EXPECT_EQ(stResult.strOut, strExpected);
@@ -228,7 +212,7 @@ TEST(KSCanMux, ReconnectsAfterTheDaemonRestarts)
     auto pclMux = std::make_unique<CCanMuxd>();
     ASSERT_TRUE(pclMux->bReady());
     auto pclTap = std::make_unique<CCanTap>();
-    SGate clGate;
+    TestSupport::CGate clGate;
 
     CChild clClient([&clGate] {
         const uint8_t auc[8] = {1, 2, 3, 4, 5, 6, 7, 8};
@@ -246,7 +230,7 @@ TEST(KSCanMux, ReconnectsAfterTheDaemonRestarts)
     pclMux = std::make_unique<CCanMuxd>();
     ASSERT_TRUE(pclMux->bReady());
     pclTap = std::make_unique<CCanTap>();
-    clGate.vOpen();
+    ASSERT_TRUE(clGate.bOpen());
     ASSERT_TRUE(clClient.bWaitForOutput("second 1")) << clClient.stWait().strErr;
     EXPECT_EQ(pclTap->aucReceive().size(), 15u);
 }
@@ -293,7 +277,7 @@ TEST(KSCanMux, TransportReadWaitsForTheReplyOnTheSocket)
     CCanMuxd clMux;
     ASSERT_TRUE(clMux.bReady());
     CCanTap clModule;
-    SGate clGate;
+    TestSupport::CGate clGate;
 
     CChild clConsole([&clGate] {
         uint32_t uiId;
@@ -329,7 +313,7 @@ TEST(KSCanMux, TransportReadWaitsForTheReplyOnTheSocket)
     // Another module's reply, one of ours to someone else, then ours.
     ASSERT_TRUE(clModule.bSendFrame(0x18EFC0B5, {0x55, 0x55}));
     ASSERT_TRUE(clModule.bSendFrame(0x18EF80D0, {0x66}));
-    clGate.vOpen();
+    ASSERT_TRUE(clGate.bOpen());
     ::usleep(100 * 1000); // the console is waiting by now
     ASSERT_TRUE(clModule.bSendFrame(0x18EFC0D0, {0x21, 0x02, 0x05}));
 

@@ -72,21 +72,6 @@ bool bReadable(int iFd)
     return ::poll(&st, 1, 0) == 1;
 }
 
-struct SGate {
-    SGate() { EXPECT_EQ(::pipe(aiFd), 0); }
-    ~SGate()
-    {
-        ::close(aiFd[0]);
-        ::close(aiFd[1]);
-    }
-    void vOpen() { EXPECT_EQ(::write(aiFd[1], "g", 1), 1); }
-    void vWait() const
-    {
-        char c;
-        (void)!::read(aiFd[0], &c, 1);
-    }
-    int aiFd[2];
-};
 
 } // namespace
 
@@ -95,7 +80,7 @@ TEST(KSFamilyGPS, RecordsStoredByOneProcessAreReadByAnother)
     CBoardRoot clRoot;
     CBoardSim clSim;
     ASSERT_TRUE(clSim.bReady());
-    SGate clGate;
+    TestSupport::CGate clGate;
 
     CChild clReader([&clGate] {
         const int iFd = KSFamily::GPS::iGetFd();
@@ -103,7 +88,7 @@ TEST(KSFamilyGPS, RecordsStoredByOneProcessAreReadByAnother)
             return 1;
         std::printf("open %d\n", bReadable(iFd));
         std::fflush(stdout);
-        clGate.vWait();
+        clGate.bWait();
         // One notice byte per stored record, then the node is quiet again.
         int iNotices = 0;
         char c;
@@ -138,7 +123,7 @@ TEST(KSFamilyGPS, RecordsStoredByOneProcessAreReadByAnother)
                    : 1;
     });
     ASSERT_EQ(stWriter.iExitStatus, 0) << stWriter.strErr;
-    clGate.vOpen();
+    ASSERT_TRUE(clGate.bOpen());
 
     const auto st = clReader.stWait();
     EXPECT_EQ(st.iExitStatus, 0) << st.strErr;
@@ -204,7 +189,7 @@ TEST(KSFamilyGPS, ReceiverTypeAndPortNames)
 TEST(KSFamilyGPS, WithoutTheDriverEveryFetchFailsAndOpeningIsRetried)
 {
     CBoardRoot clRoot;
-    SGate clGate;
+    TestSupport::CGate clGate;
     CChild clReader([&clGate] {
         KSFamily::GPS::SGGA stGGA = stSampleGGA();
         KSFamily::GPS::SVTG stVTG{};
@@ -215,14 +200,14 @@ TEST(KSFamilyGPS, WithoutTheDriverEveryFetchFailsAndOpeningIsRetried)
         std::printf("%d %d %d %d %.4f %.1f %d [%s]\n", KSFamily::GPS::iGetFd(), bGGA, stGGA.ucValid, bVTG,
                     stGGA.dLatitude, stVTG.dSpeed, KSFamily::GPS::iGetReceiverType(), KSFamily::GPS::pcGetFirstName());
         std::fflush(stdout);
-        clGate.vWait();
+        clGate.bWait();
         std::printf("later %d\n", KSFamily::GPS::iGetFd() >= 0);
         return 0;
     });
     ASSERT_TRUE(clReader.bWaitForOutput("]\n"));
     CBoardSim clSim;
     ASSERT_TRUE(clSim.bReady());
-    clGate.vOpen();
+    ASSERT_TRUE(clGate.bOpen());
     const auto st = clReader.stWait();
     // Only the valid byte is touched on failure.
     EXPECT_EQ(st.strOut, "-1 0 0 0 48.1173 7.0 0 []\nlater 1\n");

@@ -194,6 +194,34 @@ private:
     SChildResult m_stResult;
 };
 
+// A pipe through which the test lets a child go on (create it before the
+// child; the child waits, the test opens).
+class CGate {
+public:
+    CGate()
+    {
+        if (::pipe(m_aiFd) != 0)
+            m_aiFd[0] = m_aiFd[1] = -1;
+    }
+    ~CGate()
+    {
+        ::close(m_aiFd[0]);
+        ::close(m_aiFd[1]);
+    }
+    CGate(const CGate&) = delete;
+    CGate& operator=(const CGate&) = delete;
+
+    bool bOpen() { return ::write(m_aiFd[1], "g", 1) == 1; }
+    bool bWait() const
+    {
+        char c;
+        return ::read(m_aiFd[0], &c, 1) == 1;
+    }
+
+private:
+    int m_aiFd[2];
+};
+
 inline SChildResult stRunInChild(const std::function<int()>& fn) { return CChild(fn).stWait(); }
 
 } // namespace TestSupport
