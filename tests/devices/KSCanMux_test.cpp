@@ -194,11 +194,15 @@ TEST(KSCanMux, SocketFailureIsReturnedNotFatal)
         const rlimit stLimit{32, 32};
         if (::setrlimit(RLIMIT_NOFILE, &stLimit) != 0)
             return 3;
-        while (::open("/dev/null", O_RDONLY) >= 0) {
-        }
+        std::vector<int> aiFiller;
+        for (int iFd; (iFd = ::open("/dev/null", O_RDONLY)) >= 0;)
+            aiFiller.push_back(iFd);
         const uint8_t auc[8] = {};
         const bool bSent = KSFamily::CAN::bSendMsg(0x100, auc, 1, KSFamily::CAN::I_ID_STANDARD, 0);
-        std::printf("still running %d %d\n", KSCanMux::iConnect(), bSent);
+        const int iFd = KSCanMux::iConnect();
+        for (int iFiller : aiFiller) // the process's exit (and the leak check) needs descriptors
+            ::close(iFiller);
+        std::printf("still running %d %d\n", iFd, bSent);
         return 0;
     });
     EXPECT_EQ(st.iExitStatus, 0);
