@@ -21,6 +21,7 @@ public:
     void vAddByte(unsigned char ucByte);
     void vAddBytes(const unsigned char* pucBytes, int iCount);
     uint32_t ulGetCRC() const;
+    ETypeOfCRC eGetType() const { return m_eType; }
 
     static uint32_t ulCalculate(const unsigned char* pucBytes, int iCount, ETypeOfCRC eType);
 
