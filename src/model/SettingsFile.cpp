@@ -1,12 +1,12 @@
 #include "model/SettingsFile.h"
 
 #include "core/BoardPath.h"
+#include "core/FileStuff.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 const char* CSettingsFile::pcResultName(int iCode)
@@ -44,7 +44,7 @@ const char* CSettingsFile::pcFaultText(EFault eFault)
 
 std::string CSettingsFile::clGetConfigDirectory()
 {
-    return BoardPath::strHostPath("/usr/local/orvane/") + "share/config";
+    return FileStuff::clJoinPath(BoardPath::strHostPath("/usr/local/orvane/"), "share/config");
 }
 
 std::string CSettingsFile::clGetConfigFileName(int iIndex)
@@ -56,13 +56,14 @@ std::string CSettingsFile::clGetConfigFileName(int iIndex)
 
 bool CSettingsFile::bConfigDirectoryExists()
 {
-    struct stat st;
-    return ::stat(clGetConfigDirectory().c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return FileStuff::bIsDirectory(clGetConfigDirectory(), true);
 }
 
 bool CSettingsFile::bMakeConfigDirectory()
 {
-    return BoardPath::bMakeDirs(clGetConfigDirectory());
+    const std::string clDirectory = clGetConfigDirectory();
+    FileStuff::bMakeDirectories(clDirectory);
+    return FileStuff::bIsDirectory(clDirectory, true);
 }
 
 int CSettingsFile::iDecodeRecord(const unsigned char* pucBytes, size_t uiSize, const char* pcKey,

@@ -1,6 +1,7 @@
 // settingctl: lists, prints, compares and changes the console's stored
 // settings from a shell. One command per run; see README.md.
 
+#include "core/FileStuff.h"
 #include "model/OrvaneConfigDataValuesNoQt.h"
 
 #include <cerrno>
@@ -254,8 +255,7 @@ int main(int argc, char* argv[])
         bUsageError = true;
 
     if (bHelp || bUsageError) {
-        const char* pcSlash = std::strrchr(argv[0], '/');
-        vPrintUsage(pcSlash != nullptr ? pcSlash + 1 : argv[0]);
+        vPrintUsage(FileStuff::clBaseName(argv[0], false).c_str());
         return bUsageError ? I_EXIT_USAGE : I_EXIT_OK;
     }
     if (bCompare)
