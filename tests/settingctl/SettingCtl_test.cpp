@@ -82,6 +82,28 @@ void vSaveConsoleDefaults()
     ASSERT_EQ(clStore.iSaveAll(), Store::I_RES_SUCCESS);
 }
 
+// One command and what it must give.
+struct SCase {
+    std::vector<std::string> vstrArgs;
+    int iStatus;
+    const char* pcOut;
+    const char* pcErr;
+};
+
+void vCheck(const CBoardRoot& clRoot, const std::vector<SCase>& vstCases)
+{
+    for (const SCase& stCase : vstCases) {
+        std::string strTrace;
+        for (const std::string& str : stCase.vstrArgs)
+            strTrace += "'" + str + "' ";
+        SCOPED_TRACE(strTrace);
+        const SRun st = stRun(clRoot, stCase.vstrArgs);
+        EXPECT_EQ(st.iStatus, stCase.iStatus);
+        EXPECT_EQ(st.strOut, stCase.pcOut);
+        EXPECT_EQ(st.strErr, stCase.pcErr);
+    }
+}
+
 } // namespace
 
 TEST(SettingCtl, DumpsEverySetting)
@@ -110,56 +132,32 @@ TEST(SettingCtl, PrintsOneSetting)
 {
     CBoardRoot clRoot;
     vSaveConsoleDefaults();
-    struct SCase {
-        std::vector<std::string> vstrArgs;
-        int iStatus;
-        const char* pcOut;
-        const char* pcErr;
-    } const kaCases[] = {
-        {{"id_unit"}, 0, "ID_UNIT ->  ID_UNIT_US\n", ""},
-        {{"-q", "ID_SWATH_WIDTH"}, 0, "18.288000\n", ""},
-        {{"ID_TIMEZONE"}, 0, "ID_TIMEZONE ->  ID_TZ_AMERICA_DENVER\n", ""},
-        {{"ID_LED_BRIGHTNESS", "-q"}, 0, "50\n", ""},
-        {{"ID_NOPE"}, 2, "", "Invalid ID\n"},
-        {{""}, 2, "", "Invalid ID\n"},
-    };
-    for (const SCase& stCase : kaCases) {
-        SCOPED_TRACE(stCase.vstrArgs[0]);
-        const SRun st = stRun(clRoot, stCase.vstrArgs);
-        EXPECT_EQ(st.iStatus, stCase.iStatus);
-        EXPECT_EQ(st.strOut, stCase.pcOut);
-        EXPECT_EQ(st.strErr, stCase.pcErr);
-    }
+    vCheck(clRoot, {
+                       {{"id_unit"}, 0, "ID_UNIT ->  ID_UNIT_US\n", ""},
+                       {{"-q", "ID_SWATH_WIDTH"}, 0, "18.288000\n", ""},
+                       {{"ID_TIMEZONE"}, 0, "ID_TIMEZONE ->  ID_TZ_AMERICA_DENVER\n", ""},
+                       {{"ID_LED_BRIGHTNESS", "-q"}, 0, "50\n", ""},
+                       {{"ID_NOPE"}, 2, "", "Invalid ID\n"},
+                       {{""}, 2, "", "Invalid ID\n"},
+                   });
 }
 
 TEST(SettingCtl, Compares)
 {
     CBoardRoot clRoot;
     vSaveConsoleDefaults();
-    struct SCase {
-        std::vector<std::string> vstrArgs;
-        int iStatus;
-        const char* pcOut;
-        const char* pcErr;
-    } const kaCases[] = {
-        {{"-c", "ID_UNIT", "id_unit_us"}, 0, "Yes\n", ""},
-        {{"-c", "ID_UNIT", "ID_UNIT_METRIC"}, 1, "No\n", ""},
-        {{"-cq", "ID_UNIT", "ID_UNIT_METRIC"}, 1, "", ""},
-        {{"-c", "-q", "id_unit", "ID_UNIT_US"}, 0, "", ""},
-        {{"-c", "ID_UNIT", "1000002"}, 2, "", "Comparison of integer values is not implemented yet.\n"},
-        {{"-c", "ID_SWATH_WIDTH", "18.288000"}, 3, "",
-         "Comparison of floating point values is not implemented yet.\n"},
-        {{"-c", "ID_NOPE", "ID_UNIT_US"}, 1, "No\n", ""},
-        {{"-c", "ID_NOPE", ""}, 0, "Yes\n", ""},
-        {{"-c", "ID_LED_BRIGHTNESS", "fifty"}, 1, "No\n", ""},
-    };
-    for (const SCase& stCase : kaCases) {
-        SCOPED_TRACE(stCase.vstrArgs[1] + " " + stCase.vstrArgs.back());
-        const SRun st = stRun(clRoot, stCase.vstrArgs);
-        EXPECT_EQ(st.iStatus, stCase.iStatus);
-        EXPECT_EQ(st.strOut, stCase.pcOut);
-        EXPECT_EQ(st.strErr, stCase.pcErr);
-    }
+    vCheck(clRoot, {
+                       {{"-c", "ID_UNIT", "id_unit_us"}, 0, "Yes\n", ""},
+                       {{"-c", "ID_UNIT", "ID_UNIT_METRIC"}, 1, "No\n", ""},
+                       {{"-cq", "ID_UNIT", "ID_UNIT_METRIC"}, 1, "", ""},
+                       {{"-c", "-q", "id_unit", "ID_UNIT_US"}, 0, "", ""},
+                       {{"-c", "ID_UNIT", "1000002"}, 2, "", "Comparison of integer values is not implemented yet.\n"},
+                       {{"-c", "ID_SWATH_WIDTH", "18.288000"}, 3, "",
+                        "Comparison of floating point values is not implemented yet.\n"},
+                       {{"-c", "ID_NOPE", "ID_UNIT_US"}, 1, "No\n", ""},
+                       {{"-c", "ID_NOPE", ""}, 0, "Yes\n", ""},
+                       {{"-c", "ID_LED_BRIGHTNESS", "fifty"}, 1, "No\n", ""},
+                   });
 }
 
 TEST(SettingCtl, UsageAndOperandCounts)
@@ -176,34 +174,29 @@ TEST(SettingCtl, UsageAndOperandCounts)
                                  "           Dump the values for all settings \n"
                                  "   settingctl SettingID=Value  \n"
                                  "           Change the value of SettingID.  \n";
-    struct SCase {
-        std::vector<std::string> vstrArgs;
-        int iStatus;
-    } const kaCases[] = {
-        {{"-h"}, 0},
-        {{"-h", "ID_UNIT"}, 0},
-        {{"-h", "ID_UNIT", "ID_UNIT_US"}, 3},
-        {{"-c", "ID_UNIT"}, 3},
-        {{"-c", "ID_UNIT", "ID_UNIT_US", "x"}, 3},
-        {{"ID_UNIT", "ID_UNIT_US"}, 3},
-        {{"-x"}, 3},
-        {{"-x", "-h"}, 3},
-    };
-    for (const SCase& stCase : kaCases) {
-        SCOPED_TRACE(stCase.vstrArgs.size());
-        const SRun st = stRun(clRoot, stCase.vstrArgs);
-        EXPECT_EQ(st.iStatus, stCase.iStatus) << stCase.vstrArgs[0];
+    const char* pcUsage = strUsage.c_str();
+    vCheck(clRoot, {
+                       {{"-h"}, 0, pcUsage, ""},
+                       {{"-h", "ID_UNIT"}, 0, pcUsage, ""},
+                       {{"-h", "ID_UNIT", "ID_UNIT_US"}, 3, pcUsage, ""},
+                       {{"-c", "ID_UNIT"}, 3, pcUsage, ""},
+                       {{"-c", "ID_UNIT", "ID_UNIT_US", "x"}, 3, pcUsage, ""},
+                       {{"ID_UNIT", "ID_UNIT_US"}, 3, pcUsage, ""},
+                   });
+    for (const char* pcOption : {"-x", "-hx"}) {
+        const SRun st = stRun(clRoot, {pcOption});
+        EXPECT_EQ(st.iStatus, 3);
         EXPECT_EQ(st.strOut, strUsage);
+        // The option parser's own message comes first.
+        EXPECT_NE(st.strErr.find("invalid option -- 'x'"), std::string::npos);
     }
-    // An unknown option gets the option parser's own message first.
-    EXPECT_NE(stRun(clRoot, {"-x"}).strErr.find("invalid option"), std::string::npos);
 }
 
 // An assignment that is taken saves all 140 files; one that is refused says
 // why, exits non-zero and writes no file.
 TEST(SettingCtl, Assignments)
 {
-    struct SCase {
+    struct SAssignment {
         const char* pcArg;
         int iStatus;
         int iIndex;       // the setting's file to look at when taken
@@ -239,7 +232,7 @@ TEST(SettingCtl, Assignments)
         {"ID_NOPE=5", 2, -1, 0, "Invalid ID\n"},
         {"=5", 2, -1, 0, "Invalid ID\n"},
     };
-    for (const SCase& stCase : kaCases) {
+    for (const SAssignment& stCase : kaCases) {
         SCOPED_TRACE(stCase.pcArg);
         CBoardRoot clRoot;
         const SRun st = stRun(clRoot, {stCase.pcArg});
