@@ -31,10 +31,10 @@ const char* COrvaneConfigDataValuesNoQt::pcValueName(int iIndex, int32_t iId)
 
 const char* COrvaneConfigDataValuesNoQt::pcValueText(int iIndex)
 {
-    m_strValueText.clear();
+    m_clValueText.clear();
     const CSettingsTable::SRow* pst = CSettingsTable::pstGetRow(iIndex);
     if (pst == nullptr)
-        return m_strValueText.c_str();
+        return m_clValueText.c_str();
     const CValue& rcl = m_aclValues[iIndex];
     char acNumber[64];
     switch (pst->eKind) {
@@ -42,17 +42,17 @@ const char* COrvaneConfigDataValuesNoQt::pcValueText(int iIndex)
     case CSettingsTable::KIND_ENUM:
     case CSettingsTable::KIND_TEXT:
         if (const char* pc = pcFindValueName(iIndex, rcl.iGetInt()))
-            m_strValueText = pc;
+            m_clValueText = pc;
         break;
     case CSettingsTable::KIND_INT:
         std::snprintf(acNumber, sizeof(acNumber), "%d", rcl.iGetInt());
-        m_strValueText = acNumber;
+        m_clValueText = acNumber;
         break;
     case CSettingsTable::KIND_FLOAT:
     case CSettingsTable::KIND_DOUBLE:
         std::snprintf(acNumber, sizeof(acNumber), "%f", static_cast<double>(rcl.fGetFloat()));
-        m_strValueText = acNumber;
+        m_clValueText = acNumber;
         break;
     }
-    return m_strValueText.c_str();
+    return m_clValueText.c_str();
 }

@@ -7,7 +7,6 @@
 #include "model/SettingRecords.h"
 #include "model/SettingTexts.h"
 
-#include <string>
 
 class COrvaneConfigDataValuesNoQt : public CSettingRecords<COrvaneConfigDataValuesNoQt, CSettingsTable::I_COUNT>,
                                     public CSettingTexts {
@@ -33,5 +32,5 @@ public:
     static const char* pcFindValueName(int iIndex, int32_t iId);
 
 private:
-    std::string m_strValueText;
+    CTString m_clValueText;
 };

@@ -166,9 +166,9 @@ int32_t iFirstId(CSettingTexts::ETable eTable)
 
 // "ID_NLS_LANG_" + code, "ID_NLS_COUNTRY_" + code (NONE for the empty one),
 // "ID_TZ_" + name with '/' and '-' as '_'; all upper case.
-std::string clMakeValueName(CSettingTexts::ETable eTable, const char* pcText)
+CTString clMakeValueName(CSettingTexts::ETable eTable, const char* pcText)
 {
-    std::string cl;
+    CTString cl;
     switch (eTable) {
     case CSettingTexts::TEXTS_LANGUAGE:
         cl = "ID_NLS_LANG_";
@@ -191,9 +191,9 @@ std::string clMakeValueName(CSettingTexts::ETable eTable, const char* pcText)
     return cl;
 }
 
-std::vector<std::string> clBuildValueNames(CSettingTexts::ETable eTable)
+std::vector<CTString> clBuildValueNames(CSettingTexts::ETable eTable)
 {
-    std::vector<std::string> vclNames;
+    std::vector<CTString> vclNames;
     for (int i = 1; i <= CSettingTexts::iGetCount(eTable); ++i)
         vclNames.push_back(clMakeValueName(eTable, CSettingTexts::pcGetText(eTable, i)));
     return vclNames;
@@ -214,15 +214,15 @@ int CSettingTexts::iEntryOf(ETable eTable, int32_t iId)
     return (iEntry >= 1 && iEntry <= iGetCount(eTable)) ? static_cast<int>(iEntry) : 0;
 }
 
-std::string CSettingTexts::clTextOf(ETable eTable, int32_t iId)
+CTString CSettingTexts::clTextOf(ETable eTable, int32_t iId)
 {
     if (eTable == TEXTS_NONE)
-        return std::string();
+        return CTString();
     const int iEntry = iEntryOf(eTable, iId);
     return pcGetText(eTable, iEntry != 0 ? iEntry : 1);
 }
 
-int32_t CSettingTexts::iIdOf(ETable eTable, const std::string& clText)
+int32_t CSettingTexts::iIdOf(ETable eTable, const CTString& clText)
 {
     const int iCount = iGetCount(eTable);
     for (int i = 1; i <= iCount; ++i) {
@@ -238,7 +238,7 @@ const char* CSettingTexts::pcValueName(ETable eTable, int32_t iId)
     if (iEntry == 0)
         return nullptr;
     // Built on first use and kept for the program's life.
-    static const std::vector<std::string> kaclNames[3] = {
+    static const std::vector<CTString> kaclNames[3] = {
         clBuildValueNames(TEXTS_LANGUAGE),
         clBuildValueNames(TEXTS_COUNTRY),
         clBuildValueNames(TEXTS_TIMEZONE),

@@ -5,8 +5,9 @@
 // its setting. The order is part of the stored format.
 #pragma once
 
+#include "core/TStringOps.h"
+
 #include <cstdint>
-#include <string>
 
 class CSettingTexts {
 public:
@@ -29,17 +30,17 @@ public:
     static const char* pcGetText(ETable eTable, int iEntry);
 
     // The text of a value id; an id that names no entry gives the first entry.
-    static std::string clTextOf(ETable eTable, int32_t iId);
+    static CTString clTextOf(ETable eTable, int32_t iId);
     // The id of the first entry whose text equals clText exactly (no case
     // folding, no trimming); none gives the first entry's id.
-    static int32_t iIdOf(ETable eTable, const std::string& clText);
+    static int32_t iIdOf(ETable eTable, const CTString& clText);
 
-    static std::string clLanguageName(int32_t iId) { return clTextOf(TEXTS_LANGUAGE, iId); }
-    static std::string clCountryName(int32_t iId) { return clTextOf(TEXTS_COUNTRY, iId); }
-    static std::string clTimezoneName(int32_t iId) { return clTextOf(TEXTS_TIMEZONE, iId); }
-    static int32_t iLanguageId(const std::string& clText) { return iIdOf(TEXTS_LANGUAGE, clText); }
-    static int32_t iCountryId(const std::string& clText) { return iIdOf(TEXTS_COUNTRY, clText); }
-    static int32_t iTimezoneId(const std::string& clText) { return iIdOf(TEXTS_TIMEZONE, clText); }
+    static CTString clLanguageName(int32_t iId) { return clTextOf(TEXTS_LANGUAGE, iId); }
+    static CTString clCountryName(int32_t iId) { return clTextOf(TEXTS_COUNTRY, iId); }
+    static CTString clTimezoneName(int32_t iId) { return clTextOf(TEXTS_TIMEZONE, iId); }
+    static int32_t iLanguageId(const CTString& clText) { return iIdOf(TEXTS_LANGUAGE, clText); }
+    static int32_t iCountryId(const CTString& clText) { return iIdOf(TEXTS_COUNTRY, clText); }
+    static int32_t iTimezoneId(const CTString& clText) { return iIdOf(TEXTS_TIMEZONE, clText); }
 
     // The shell name of an entry's id ("ID_NLS_LANG_EN", "ID_NLS_COUNTRY_NONE",
     // "ID_TZ_AMERICA_PORT_AU_PRINCE"); null when the id names no entry.

@@ -4,14 +4,13 @@
 #include "model/OrvaneConfigDataValues.h"
 
 #include "BoardRoot.h"
+#include "Process.h"
 #include "SettingFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sstream>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -20,41 +19,21 @@ using Store = COrvaneConfigDataValues;
 
 namespace {
 
-struct SRun {
-    int iStatus = -1; // exit status; -1 when it did not exit normally
-    std::string strOut;
-    std::string strErr;
-};
+using SRun = SChildResult;
 
 // Runs settingctl with the arguments; the board root is inherited.
-SRun stRun(const CBoardRoot& clRoot, const std::vector<std::string>& vstrArgs)
+SRun stRun(const std::vector<std::string>& vstrArgs)
 {
     const std::string strProgram = strBinaryDir() + "/tools/settingctl/settingctl";
-    const std::string strOut = clRoot.strPath("/stdout"), strErr = clRoot.strPath("/stderr");
     std::vector<char*> vpcArgv;
     vpcArgv.push_back(const_cast<char*>(strProgram.c_str()));
     for (const std::string& str : vstrArgs)
         vpcArgv.push_back(const_cast<char*>(str.c_str()));
     vpcArgv.push_back(nullptr);
-
-    SRun st;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int iOut = ::open(strOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int iErr = ::open(strErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (iOut < 0 || iErr < 0 || ::dup2(iOut, 1) < 0 || ::dup2(iErr, 2) < 0)
-            ::_exit(126);
+    return stRunInChild([&] {
         ::execv(strProgram.c_str(), vpcArgv.data());
-        ::_exit(127);
-    }
-    int iWait = 0;
-    if (pid > 0 && ::waitpid(pid, &iWait, 0) == pid && WIFEXITED(iWait))
-        st.iStatus = WEXITSTATUS(iWait);
-    st.strOut = strReadFile(strOut);
-    st.strErr = strReadFile(strErr);
-    ::unlink(strOut.c_str());
-    ::unlink(strErr.c_str());
-    return st;
+        return 127;
+    });
 }
 
 std::vector<std::string> vstrLines(const std::string& str)
@@ -90,15 +69,15 @@ struct SCase {
     const char* pcErr;
 };
 
-void vCheck(const CBoardRoot& clRoot, const std::vector<SCase>& vstCases)
+void vCheck(const std::vector<SCase>& vstCases)
 {
     for (const SCase& stCase : vstCases) {
         std::string strTrace;
         for (const std::string& str : stCase.vstrArgs)
             strTrace += "'" + str + "' ";
         SCOPED_TRACE(strTrace);
-        const SRun st = stRun(clRoot, stCase.vstrArgs);
-        EXPECT_EQ(st.iStatus, stCase.iStatus);
+        const SRun st = stRun(stCase.vstrArgs);
+        EXPECT_EQ(st.iExitStatus, stCase.iStatus);
         EXPECT_EQ(st.strOut, stCase.pcOut);
         EXPECT_EQ(st.strErr, stCase.pcErr);
     }
@@ -109,8 +88,8 @@ void vCheck(const CBoardRoot& clRoot, const std::vector<SCase>& vstCases)
 TEST(SettingCtl, DumpsEverySetting)
 {
     CBoardRoot clRoot;
-    SRun st = stRun(clRoot, {});
-    EXPECT_EQ(st.iStatus, 0);
+    SRun st = stRun({});
+    EXPECT_EQ(st.iExitStatus, 0);
     EXPECT_EQ(st.strErr, kpcLoadWarning); // no settings yet: one warning
     const auto vstr = vstrLines(st.strOut);
     ASSERT_EQ(vstr.size(), 140u);
@@ -120,8 +99,8 @@ TEST(SettingCtl, DumpsEverySetting)
     EXPECT_EQ(vstr[139], "ID_SCREENSHOT_EN                 ->  ID_SCREENSHOT_DISABLED");
     EXPECT_FALSE(bConfigDirExists(clRoot)) << "reading writes nothing";
 
-    st = stRun(clRoot, {"-q"});
-    EXPECT_EQ(st.iStatus, 0);
+    st = stRun({"-q"});
+    EXPECT_EQ(st.iExitStatus, 0);
     const auto vstrQuiet = vstrLines(st.strOut);
     ASSERT_EQ(vstrQuiet.size(), 140u);
     EXPECT_EQ(vstrQuiet[0], "ID_UNIT_US");
@@ -132,32 +111,32 @@ TEST(SettingCtl, PrintsOneSetting)
 {
     CBoardRoot clRoot;
     vSaveConsoleDefaults();
-    vCheck(clRoot, {
-                       {{"id_unit"}, 0, "ID_UNIT ->  ID_UNIT_US\n", ""},
-                       {{"-q", "ID_SWATH_WIDTH"}, 0, "18.288000\n", ""},
-                       {{"ID_TIMEZONE"}, 0, "ID_TIMEZONE ->  ID_TZ_AMERICA_DENVER\n", ""},
-                       {{"ID_LED_BRIGHTNESS", "-q"}, 0, "50\n", ""},
-                       {{"ID_NOPE"}, 2, "", "Invalid ID\n"},
-                       {{""}, 2, "", "Invalid ID\n"},
-                   });
+    vCheck({
+        {{"id_unit"}, 0, "ID_UNIT ->  ID_UNIT_US\n", ""},
+        {{"-q", "ID_SWATH_WIDTH"}, 0, "18.288000\n", ""},
+        {{"ID_TIMEZONE"}, 0, "ID_TIMEZONE ->  ID_TZ_AMERICA_DENVER\n", ""},
+        {{"ID_LED_BRIGHTNESS", "-q"}, 0, "50\n", ""},
+        {{"ID_NOPE"}, 2, "", "Invalid ID\n"},
+        {{""}, 2, "", "Invalid ID\n"},
+    });
 }
 
 TEST(SettingCtl, Compares)
 {
     CBoardRoot clRoot;
     vSaveConsoleDefaults();
-    vCheck(clRoot, {
-                       {{"-c", "ID_UNIT", "id_unit_us"}, 0, "Yes\n", ""},
-                       {{"-c", "ID_UNIT", "ID_UNIT_METRIC"}, 1, "No\n", ""},
-                       {{"-cq", "ID_UNIT", "ID_UNIT_METRIC"}, 1, "", ""},
-                       {{"-c", "-q", "id_unit", "ID_UNIT_US"}, 0, "", ""},
-                       {{"-c", "ID_UNIT", "1000002"}, 2, "", "Comparison of integer values is not implemented yet.\n"},
-                       {{"-c", "ID_SWATH_WIDTH", "18.288000"}, 3, "",
-                        "Comparison of floating point values is not implemented yet.\n"},
-                       {{"-c", "ID_NOPE", "ID_UNIT_US"}, 1, "No\n", ""},
-                       {{"-c", "ID_NOPE", ""}, 0, "Yes\n", ""},
-                       {{"-c", "ID_LED_BRIGHTNESS", "fifty"}, 1, "No\n", ""},
-                   });
+    vCheck({
+        {{"-c", "ID_UNIT", "id_unit_us"}, 0, "Yes\n", ""},
+        {{"-c", "ID_UNIT", "ID_UNIT_METRIC"}, 1, "No\n", ""},
+        {{"-cq", "ID_UNIT", "ID_UNIT_METRIC"}, 1, "", ""},
+        {{"-c", "-q", "id_unit", "ID_UNIT_US"}, 0, "", ""},
+        {{"-c", "ID_UNIT", "1000002"}, 2, "", "Comparison of integer values is not implemented yet.\n"},
+        {{"-c", "ID_SWATH_WIDTH", "18.288000"}, 3, "",
+         "Comparison of floating point values is not implemented yet.\n"},
+        {{"-c", "ID_NOPE", "ID_UNIT_US"}, 1, "No\n", ""},
+        {{"-c", "ID_NOPE", ""}, 0, "Yes\n", ""},
+        {{"-c", "ID_LED_BRIGHTNESS", "fifty"}, 1, "No\n", ""},
+    });
 }
 
 TEST(SettingCtl, UsageAndOperandCounts)
@@ -175,17 +154,17 @@ TEST(SettingCtl, UsageAndOperandCounts)
                                  "   settingctl SettingID=Value  \n"
                                  "           Change the value of SettingID.  \n";
     const char* pcUsage = strUsage.c_str();
-    vCheck(clRoot, {
-                       {{"-h"}, 0, pcUsage, ""},
-                       {{"-h", "ID_UNIT"}, 0, pcUsage, ""},
-                       {{"-h", "ID_UNIT", "ID_UNIT_US"}, 3, pcUsage, ""},
-                       {{"-c", "ID_UNIT"}, 3, pcUsage, ""},
-                       {{"-c", "ID_UNIT", "ID_UNIT_US", "x"}, 3, pcUsage, ""},
-                       {{"ID_UNIT", "ID_UNIT_US"}, 3, pcUsage, ""},
-                   });
+    vCheck({
+        {{"-h"}, 0, pcUsage, ""},
+        {{"-h", "ID_UNIT"}, 0, pcUsage, ""},
+        {{"-h", "ID_UNIT", "ID_UNIT_US"}, 3, pcUsage, ""},
+        {{"-c", "ID_UNIT"}, 3, pcUsage, ""},
+        {{"-c", "ID_UNIT", "ID_UNIT_US", "x"}, 3, pcUsage, ""},
+        {{"ID_UNIT", "ID_UNIT_US"}, 3, pcUsage, ""},
+    });
     for (const char* pcOption : {"-x", "-hx"}) {
-        const SRun st = stRun(clRoot, {pcOption});
-        EXPECT_EQ(st.iStatus, 3);
+        const SRun st = stRun({pcOption});
+        EXPECT_EQ(st.iExitStatus, 3);
         EXPECT_EQ(st.strOut, strUsage);
         // The option parser's own message comes first.
         EXPECT_NE(st.strErr.find("invalid option -- 'x'"), std::string::npos);
@@ -235,8 +214,8 @@ TEST(SettingCtl, Assignments)
     for (const SAssignment& stCase : kaCases) {
         SCOPED_TRACE(stCase.pcArg);
         CBoardRoot clRoot;
-        const SRun st = stRun(clRoot, {stCase.pcArg});
-        EXPECT_EQ(st.iStatus, stCase.iStatus);
+        const SRun st = stRun({stCase.pcArg});
+        EXPECT_EQ(st.iExitStatus, stCase.iStatus);
         EXPECT_EQ(st.strOut, "");
         EXPECT_EQ(st.strErr, std::string(kpcLoadWarning) + stCase.pcErr);
         if (stCase.iIndex < 0) {
@@ -265,8 +244,8 @@ TEST(SettingCtl, SharesTheFilesWithTheConsole)
     }
     EXPECT_EQ(strReadFile(strSettingFile(clRoot.strRoot(), 8)),
               Store::pcGetStorageKey(8) + strFromHex("00 00 a4 41"));
-    SRun st = stRun(clRoot, {});
-    EXPECT_EQ(st.iStatus, 0);
+    SRun st = stRun({});
+    EXPECT_EQ(st.iExitStatus, 0);
     EXPECT_EQ(st.strErr, "");
     const auto vstr = vstrLines(st.strOut);
     ASSERT_EQ(vstr.size(), 140u);
@@ -275,10 +254,10 @@ TEST(SettingCtl, SharesTheFilesWithTheConsole)
     EXPECT_EQ(vstr[103], "ID_NLS_LANG                      ->  ID_NLS_LANG_DE");
     EXPECT_EQ(vstr[105], "ID_TIMEZONE                      ->  ID_TZ_EUROPE_BERLIN");
 
-    st = stRun(clRoot, {"ID_SWATH_WIDTH=36.5"});
-    ASSERT_EQ(st.iStatus, 0);
-    st = stRun(clRoot, {"ID_AUTOSTEER_STEER_TYPE=id_articulated"});
-    ASSERT_EQ(st.iStatus, 0);
+    st = stRun({"ID_SWATH_WIDTH=36.5"});
+    ASSERT_EQ(st.iExitStatus, 0);
+    st = stRun({"ID_AUTOSTEER_STEER_TYPE=id_articulated"});
+    ASSERT_EQ(st.iExitStatus, 0);
     EXPECT_EQ(strReadFile(strSettingFile(clRoot.strRoot(), 8)),
               Store::pcGetStorageKey(8) + strFromHex("00 00 12 42"));
     EXPECT_EQ(strReadFile(strSettingFile(clRoot.strRoot(), 23)),
@@ -314,23 +293,23 @@ TEST(SettingCtl, BadFilesFallBackToDefaults)
     for (const std::vector<std::string>& vstrArgs :
          {std::vector<std::string>{"-q", "ID_SWATH_WIDTH"}, {}, {"-c", "ID_UNIT", "ID_UNIT_US"}, {"ID_UNIT=7"}}) {
         SCOPED_TRACE(vstrArgs.empty() ? "dump" : vstrArgs.back());
-        const SRun st = stRun(clRoot, vstrArgs);
+        const SRun st = stRun(vstrArgs);
         EXPECT_EQ(st.strErr.substr(0, strDiagnostics.size()), strDiagnostics);
         EXPECT_EQ(strReadFile(strSettingFile(clRoot.strRoot(), 8)), strWrongKey);
         EXPECT_EQ(strReadFile(strSettingFile(clRoot.strRoot(), 9)), strTruncated);
         EXPECT_EQ(strReadFile(strSettingFile(clRoot.strRoot(), 11)), strOutOfRange);
     }
-    EXPECT_EQ(stRun(clRoot, {"-q", "ID_SWATH_WIDTH"}).strOut, "18.288000\n");
-    EXPECT_EQ(stRun(clRoot, {"-q", "ID_LED_BRIGHTNESS"}).strOut, "50\n");
+    EXPECT_EQ(stRun({"-q", "ID_SWATH_WIDTH"}).strOut, "18.288000\n");
+    EXPECT_EQ(stRun({"-q", "ID_LED_BRIGHTNESS"}).strOut, "50\n");
 
     // Saving a change rewrites every file, the bad ones with their defaults.
-    const SRun st = stRun(clRoot, {"ID_UNIT=ID_UNIT_METRIC"});
-    EXPECT_EQ(st.iStatus, 0);
+    const SRun st = stRun({"ID_UNIT=ID_UNIT_METRIC"});
+    EXPECT_EQ(st.iExitStatus, 0);
     EXPECT_EQ(strReadFile(strSettingFile(clRoot.strRoot(), 8)),
               strRecord(Store::pcGetStorageKey(8), TestSupport::uiBitsOf(18.288f)));
     EXPECT_EQ(strReadFile(strSettingFile(clRoot.strRoot(), 9)), strRecord(Store::pcGetStorageKey(9), 50));
     EXPECT_EQ(strReadFile(strSettingFile(clRoot.strRoot(), 11)), strRecord(Store::pcGetStorageKey(11), 38));
-    EXPECT_EQ(stRun(clRoot, {}).strErr, "");
+    EXPECT_EQ(stRun({}).strErr, "");
 }
 
 TEST(SettingCtl, SaveFailure)
@@ -338,8 +317,8 @@ TEST(SettingCtl, SaveFailure)
     CBoardRoot clRoot;
     ASSERT_TRUE(BoardPath::bMakeDirs(clRoot.strPath("/usr/local")));
     ASSERT_TRUE(bWriteFile(clRoot.strPath("/usr/local/orvane"), "not a folder"));
-    const SRun st = stRun(clRoot, {"ID_UNIT=ID_UNIT_METRIC"});
-    EXPECT_EQ(st.iStatus, 4);
+    const SRun st = stRun({"ID_UNIT=ID_UNIT_METRIC"});
+    EXPECT_EQ(st.iExitStatus, 4);
     EXPECT_EQ(st.strErr, std::string(kpcLoadWarning) + "Error:  Couldn't save configuration data\n");
     EXPECT_EQ(strReadFile(clRoot.strPath("/usr/local/orvane")), "not a folder");
 }

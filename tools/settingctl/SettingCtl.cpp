@@ -2,6 +2,7 @@
 // settings from a shell. One command per run; see README.md.
 
 #include "core/FileStuff.h"
+#include "core/TStringOps.h"
 #include "model/OrvaneConfigDataValuesNoQt.h"
 
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include <getopt.h>
 #include <strings.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -198,15 +200,12 @@ int iChangeSetting(const char* pcSetting, const char* pcValue)
     return I_EXIT_OK;
 }
 
-// "SettingID=Value": the text before the first '=' and the text up to the
-// next '=' (or the end) after it.
+// "SettingID=Value": the pieces before the first '=' and after it (a third
+// piece is ignored; "ID=" gives the empty Value).
 int iSetFromAssignment(const char* pcArgument)
 {
-    const char* pcEquals = std::strchr(pcArgument, '=');
-    const std::string strSetting(pcArgument, pcEquals);
-    const char* pcValue = pcEquals + 1;
-    const std::string strValue(pcValue, std::strcspn(pcValue, "="));
-    return iChangeSetting(strSetting.c_str(), strValue.c_str());
+    const std::vector<CTString> vclPieces = CTStringOps::clSplit(pcArgument, "=");
+    return iChangeSetting(vclPieces[0].c_str(), vclPieces.size() > 1 ? vclPieces[1].c_str() : "");
 }
 
 void vPrintUsage(const char* pcProgram)
