@@ -2,6 +2,7 @@
 
 #include "core/BoardPath.h"
 #include "core/FileStuff.h"
+#include "core/TStringOps.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -42,16 +43,14 @@ const char* CSettingsFile::pcFaultText(EFault eFault)
     return "";
 }
 
-std::string CSettingsFile::clGetConfigDirectory()
+CTString CSettingsFile::clGetConfigDirectory()
 {
     return FileStuff::clJoinPath(BoardPath::strHostPath("/usr/local/orvane/"), "share/config");
 }
 
-std::string CSettingsFile::clGetConfigFileName(int iIndex)
+CTString CSettingsFile::clGetConfigFileName(int iIndex)
 {
-    char acName[16];
-    std::snprintf(acName, sizeof(acName), "/S%04d", iIndex);
-    return clGetConfigDirectory() + acName;
+    return CTStringOps::clFormatString("%s/S%04d", clGetConfigDirectory().c_str(), iIndex);
 }
 
 bool CSettingsFile::bConfigDirectoryExists()
@@ -61,9 +60,8 @@ bool CSettingsFile::bConfigDirectoryExists()
 
 bool CSettingsFile::bMakeConfigDirectory()
 {
-    const std::string clDirectory = clGetConfigDirectory();
-    FileStuff::bMakeDirectories(clDirectory);
-    return FileStuff::bIsDirectory(clDirectory, true);
+    // mkdir -p with mode 0755.
+    return BoardPath::bMakeDirs(clGetConfigDirectory());
 }
 
 int CSettingsFile::iDecodeRecord(const unsigned char* pucBytes, size_t uiSize, const char* pcKey,

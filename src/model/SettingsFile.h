@@ -5,9 +5,10 @@
 // never truncated: bytes after the first 36 are kept and ignored.
 #pragma once
 
+#include "core/TStringOps.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 class CSettingsFile {
 public:
@@ -48,8 +49,8 @@ public:
     static const char* pcFaultText(EFault eFault);
 
     // The settings directory and the file of one setting ("<dir>/S0007").
-    static std::string clGetConfigDirectory();
-    static std::string clGetConfigFileName(int iIndex);
+    static CTString clGetConfigDirectory();
+    static CTString clGetConfigFileName(int iIndex);
     // Is the settings directory a directory (links followed)?
     static bool bConfigDirectoryExists();
     // Creates the settings directory with every missing parent (mode 0755);
