@@ -45,6 +45,7 @@ const char* CSettingsFile::pcFaultText(EFault eFault)
 
 CTString CSettingsFile::clGetConfigDirectory()
 {
+    // The console's data directory as root (the board's case).
     return FileStuff::clJoinPath(BoardPath::strHostPath("/usr/local/orvane/"), "share/config");
 }
 
