@@ -3,6 +3,7 @@
 #include "core/BoardPath.h"
 #include "core/FileStuff.h"
 #include "core/TStringOps.h"
+#include "devices/KSFamily.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -45,8 +46,7 @@ const char* CSettingsFile::pcFaultText(EFault eFault)
 
 CTString CSettingsFile::clGetConfigDirectory()
 {
-    // The console's data directory as root (the board's case).
-    return FileStuff::clJoinPath(BoardPath::strHostPath("/usr/local/orvane/"), "share/config");
+    return FileStuff::clJoinPath(KSFamily::clGetDataDirectory(), "share/config");
 }
 
 CTString CSettingsFile::clGetConfigFileName(int iIndex)
