@@ -15,19 +15,11 @@
 
 namespace {
 
-const double D_PI = 3.141592653589793;
-const int I_MASK_BITS = 32;
+const int I_MASK_BITS = CDefine::I_MAX_SEGMENTS;
 
+using CompGeom::Primitives::clPolarPoint;
 // Wraps into 0 <= a < 2*pi.
-double dWrapAngle(double dAngle)
-{
-    return CompGeom::Primitives::dNormalizeAngle(dAngle);
-}
-
-xy stPolarOffset(const xy& stPoint, double dAngle, double dDist)
-{
-    return xy(stPoint.x + dDist * std::cos(dAngle), stPoint.y + dDist * std::sin(dAngle));
-}
+using CompGeom::Primitives::dNormalizeAngle;
 
 } // namespace
 
@@ -177,9 +169,9 @@ void CSwathManager::vSetSectionsData(const std::vector<float, std::allocator<flo
     const double dHalf = dTotalWidth / 2.0;
     const double dSwing = atan2(dBoomBackset, dHalf);
     const double dDist = sqrt(dHalf * dHalf + dBoomBackset * dBoomBackset);
-    m_dLeftAngle = dWrapAngle(D_PI / 2.0 + dSwing);
+    m_dLeftAngle = dNormalizeAngle(CompGeom::I_HALF_PI + dSwing);
     m_dLeftDist = dDist;
-    m_dRightAngle = dWrapAngle(3.0 * D_PI / 2.0 - dSwing);
+    m_dRightAngle = dNormalizeAngle(3.0 * CompGeom::I_HALF_PI - dSwing);
     m_dRightDist = dDist;
 
     double dStart = 0.0;
@@ -235,14 +227,14 @@ uint32_t CSwathManager::uiUpdate(const CPosition& clPosition)
     const xy stFix(clPosition.dEasting, clPosition.dNorthing);
     const xy stOnOffset = m_pclLocationPredictor->stPredictOffset(m_dLookAheadOn);
     const xy stOffOffset = m_pclLocationPredictor->stPredictOffset(m_dLookAheadOff);
-    const xy stOn(stFix.x + stOnOffset.x, stFix.y + stOnOffset.y);
-    const xy stOff(stFix.x + stOffOffset.x, stFix.y + stOffOffset.y);
+    const xy stOn = stFix + stOnOffset;
+    const xy stOff = stFix + stOffOffset;
 
     const double dDirection = m_pclVelocity->dGetDirection();
-    const xy stLeftOn = stPolarOffset(stOn, dDirection + m_dLeftAngle, m_dLeftDist);
-    const xy stRightOn = stPolarOffset(stOn, dDirection + m_dRightAngle, m_dRightDist);
-    const xy stLeftOff = stPolarOffset(stOff, dDirection + m_dLeftAngle, m_dLeftDist);
-    const xy stBoom(stRightOn.x - stLeftOn.x, stRightOn.y - stLeftOn.y);
+    const xy stLeftOn = clPolarPoint(stOn, dDirection + m_dLeftAngle, m_dLeftDist);
+    const xy stRightOn = clPolarPoint(stOn, dDirection + m_dRightAngle, m_dRightDist);
+    const xy stLeftOff = clPolarPoint(stOff, dDirection + m_dLeftAngle, m_dLeftDist);
+    const xy stBoom = stRightOn - stLeftOn;
 
     uint32_t uiMask = 0;
     const size_t uiSections = m_clSectionPoints.size() < static_cast<size_t>(I_MASK_BITS)
@@ -256,7 +248,7 @@ uint32_t CSwathManager::uiUpdate(const CPosition& clPosition)
         int iCounted = 0;
         for (int k = 0; k < iNumPoints && iCounted < iRequired; ++k) {
             const double dFraction = m_clSectionPoints[i].adFraction[piPoints[k]];
-            const xy stPoint(stBase.x + dFraction * stBoom.x, stBase.y + dFraction * stBoom.y);
+            const xy stPoint = stBase + dFraction * stBoom;
             const bool bApplied = m_pclAppliedTest->bIsApplied(stPoint);
             const bool bOutside = m_pclBoundaryTest->bIsOutside(stPoint);
             if (bApplied || bOutside)

@@ -9,11 +9,10 @@ namespace Guidance {
 
 namespace {
 
-const double D_PI = 3.141592653589793;
 // Below this an offset from an edge counts as lying on it (m).
 const double D_ON_EDGE = 1e-10;
-// Points closer than this in x and y are one point (m).
-const double D_SAME_POINT = 1e-5;
+// Box tolerance of the edge crossings (m).
+const double D_BOX_TOLERANCE = 1e-5;
 
 // Slope-form line crossing of the window code: a segment within 0.001 m of
 // vertical counts as vertical, slopes within 0.001 as parallel; each bounded
@@ -24,10 +23,10 @@ bool bInBoxTolerant(const line& clSeg, const xy& stPoint)
     const double dRight = std::fmax(clSeg.p0.x, clSeg.p1.x);
     const double dBottom = std::fmin(clSeg.p0.y, clSeg.p1.y);
     const double dTop = std::fmax(clSeg.p0.y, clSeg.p1.y);
-    return (dLeft < stPoint.x || std::fabs(stPoint.x - dLeft) <= D_SAME_POINT)
-        && (stPoint.x < dRight || std::fabs(stPoint.x - dRight) <= D_SAME_POINT)
-        && (dBottom < stPoint.y || std::fabs(stPoint.y - dBottom) <= D_SAME_POINT)
-        && (stPoint.y < dTop || std::fabs(stPoint.y - dTop) <= D_SAME_POINT);
+    return (dLeft < stPoint.x || std::fabs(stPoint.x - dLeft) <= D_BOX_TOLERANCE)
+        && (stPoint.x < dRight || std::fabs(stPoint.x - dRight) <= D_BOX_TOLERANCE)
+        && (dBottom < stPoint.y || std::fabs(stPoint.y - dBottom) <= D_BOX_TOLERANCE)
+        && (stPoint.y < dTop || std::fabs(stPoint.y - dTop) <= D_BOX_TOLERANCE);
 }
 
 bool bCrossEdge(const line& clSeg, bool bLine, const line& clEdge, xy& rstOut)
@@ -60,21 +59,12 @@ bool bCrossEdge(const line& clSeg, bool bLine, const line& clEdge, xy& rstOut)
     return true;
 }
 
-double dSquaredDistance(const xy& a, const xy& b)
-{
-    const double dx = a.x - b.x;
-    const double dy = a.y - b.y;
-    return dx * dx + dy * dy;
-}
+using CompGeom::Primitives::dDistanceSquared;
 
-bool bSamePoint(const xy& a, const xy& b)
-{
-    return std::fabs(a.x - b.x) < D_SAME_POINT && std::fabs(a.y - b.y) < D_SAME_POINT;
-}
-
+// Tolerant inequality of the point type: within 1e-5 m in x and y is the same point.
 void vAppendPoint(CPointList& rclPoints, const xy& stPoint)
 {
-    if (rclPoints.empty() || !bSamePoint(rclPoints.back(), stPoint))
+    if (rclPoints.empty() || rclPoints.back() != stPoint)
         rclPoints.push_back(stPoint);
 }
 
@@ -147,8 +137,8 @@ SWindowMapping stMakeMapping(const CWindow& clFrom, const CWindow& clTo)
     const double dAlphaFrom = atan2(a1.y - a0.y, a1.x - a0.x);
     const double dAlphaTo = atan2(b1.y - b0.y, b1.x - b0.x);
     // First edge of A onto the y axis, scale, then the y axis onto B's first edge.
-    s_stTheta.vUse(D_PI / 2.0 - dAlphaFrom);
-    s_stPhi.vUse(dAlphaTo - D_PI / 2.0);
+    s_stTheta.vUse(CompGeom::I_HALF_PI - dAlphaFrom);
+    s_stPhi.vUse(dAlphaTo - CompGeom::I_HALF_PI);
 
     SWindowMapping stMapping;
     stMapping.stFromOrigin = a0;
@@ -267,7 +257,7 @@ bool CWindow::bClip(const SLineSeg& clSegment, bool bLine, xy& rstFirst, xy& rst
             }
             // Two hits when an end lies on an edge or the segment passes a
             // corner: the one nearer the outside end is where it crosses.
-            const xy& stCross = (iHits == 2 && dSquaredDistance(astHits[1], stOut) < dSquaredDistance(astHits[0], stOut))
+            const xy& stCross = (iHits == 2 && dDistanceSquared(astHits[1], stOut) < dDistanceSquared(astHits[0], stOut))
                 ? astHits[1]
                 : astHits[0];
             rstFirst = bAInside ? a : stCross;
@@ -277,7 +267,7 @@ bool CWindow::bClip(const SLineSeg& clSegment, bool bLine, xy& rstFirst, xy& rst
     }
     if (iEdgeCrossings(clSegment, bLine, astHits) != 2)
         return false;
-    const bool bFirstNearStart = dSquaredDistance(astHits[0], a) < dSquaredDistance(astHits[0], b);
+    const bool bFirstNearStart = dDistanceSquared(astHits[0], a) < dDistanceSquared(astHits[0], b);
     rstFirst = bFirstNearStart ? astHits[0] : astHits[1];
     rstSecond = bFirstNearStart ? astHits[1] : astHits[0];
     return true;
@@ -300,8 +290,8 @@ void CWindow::vClipAndAppend(const SLineSeg& clSegment, bool bLine, CSegmentList
     bool bBoth = false;
     if (!bClip(clSegment, bLine, stFirst, stSecond, bBoth) || !bBoth)
         return;
-    if (!rclSegments.empty() && bSamePoint(rclSegments.back().p0, stFirst)
-        && bSamePoint(rclSegments.back().p1, stSecond))
+    if (!rclSegments.empty() && rclSegments.back().p0.bNearlyEqual(stFirst)
+        && rclSegments.back().p1.bNearlyEqual(stSecond))
         return;
     rclSegments.push_back(SLineSeg(stFirst, stSecond));
 }
