@@ -13,11 +13,11 @@
 
 #include "core/Position.h"
 #include "guidance/AppliedAreaTest.h"
-#include "guidance/BoomStatusProvider.h"
 #include "guidance/BoundaryTest.h"
-#include "guidance/LocationPredictor.h"
 #include "guidance/SwathManager.h"
-#include "guidance/VelocityProvider.h"
+
+// The motion, boom-status and polygon doubles of the section-control tests.
+#include "../../tests/guidance/SectionControlDoubles.h"
 
 namespace {
 
@@ -153,51 +153,11 @@ public:
 
     bool bTestInside(const xy& stPoint) override
     {
-        const double x = stPoint.x - D_EAST0, y = stPoint.y - D_NORTH0;
-        bool bInside = false;
-        for (size_t i = 0, j = m_clOutline.size() - 1; i < m_clOutline.size(); j = i++) {
-            const xy& a = m_clOutline[i];
-            const xy& b = m_clOutline[j];
-            if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y))
-                bInside = !bInside;
-        }
-        return bInside;
+        return TestDoubles::bInsidePolygon(m_clOutline, xy(stPoint.x - D_EAST0, stPoint.y - D_NORTH0));
     }
 
 private:
     std::vector<xy> m_clOutline;
-};
-
-class CMotion : public Guidance::CLocationPredictor, public Guidance::CVelocityProvider {
-public:
-    double m_dDirection = 0.0;
-    double m_dSpeed = 3.0;
-    xy m_stLocation;
-
-    xy stPredictOffset(double t) const override
-    {
-        return xy(std::cos(m_dDirection) * m_dSpeed * t, std::sin(m_dDirection) * m_dSpeed * t);
-    }
-    xy stPredictLocation(double t) const override
-    {
-        const xy d = stPredictOffset(t);
-        return xy(m_stLocation.x + d.x, m_stLocation.y + d.y);
-    }
-    xy stGetLocation() const override { return m_stLocation; }
-    double dGetHeading() const override
-    {
-        const double h = 3.141592653589793 / 2.0 - m_dDirection;
-        return h < 0.0 ? h + 6.283185307179586 : h;
-    }
-    double dGetDirection() const override { return m_dDirection; }
-    double dGetSpeed() const override { return m_dSpeed; }
-    bool bHaveVelocity() const override { return true; }
-};
-
-class CBoom : public CBoomStatusProvider {
-public:
-    uint32_t m_uiStates = 0;
-    uint32_t uiGetSectionStates() const override { return m_uiStates; }
 };
 
 struct SFix {
@@ -263,8 +223,9 @@ void BM_SwathManagerUpdate(benchmark::State& state)
         state.SkipWithError("grid and brute force disagree");
         return;
     }
-    CMotion clMotion;
-    CBoom clBoom;
+    TestDoubles::CSteadyMotion clMotion;
+    clMotion.m_dSpeed = 3.0;
+    TestDoubles::CFixedBoomStatus clBoom;
     CSwathManager clManager(CSwathManager::I_OVERLAP_0, 1.0, 0.5, D_BOOM, stWorld.pclCoverage.get(),
                             stWorld.pclField.get(), &clMotion, &clMotion, &clBoom);
     clManager.vSetSectionsData(CSwathManager::CSpanWidths(iSections, static_cast<float>(D_BOOM / iSections)), 2.0);
