@@ -1,0 +1,15 @@
+// Checksums of NMEA-style sentences: '$', the body, '*' and two hexadecimal digits.
+#pragma once
+
+#include <string>
+
+namespace NMEAStuff {
+
+bool bIsHexDigit(char cCharacter);
+// Exclusive-or of the characters between the leading '$' and the checksum
+// trailer ("*hh", a bare "*", a closing CR LF); 0 when none remain.
+unsigned char ucChecksum(const std::string& clSentence);
+// That value as two upper-case hexadecimal digits.
+std::string clChecksumText(const std::string& clSentence);
+
+} // namespace NMEAStuff
