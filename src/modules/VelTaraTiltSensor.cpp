@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/ComPort.h"
+#include "core/NMEAStuff.h"
 #include "core/TimeStuff.h"
 
 namespace {
@@ -118,13 +119,8 @@ int CVelTaraTiltSensor::iPurgeInput()
 
 std::string CVelTaraTiltSensor::clFrame(const std::string& clBody)
 {
-    std::string clSentence = std::string(PC_FRAME_START) + clBody;
-    uint8_t ucXor = 0;
-    for (size_t i = 1; i < clSentence.size(); ++i)
-        ucXor = static_cast<uint8_t>(ucXor ^ static_cast<uint8_t>(clSentence[i]));
-    char acTrailer[8];
-    std::snprintf(acTrailer, sizeof acTrailer, "*%02X\r\n", ucXor);
-    return clSentence + acTrailer;
+    const std::string clSentence = std::string(PC_FRAME_START) + clBody;
+    return clSentence + "*" + NMEAStuff::clChecksumText(clSentence) + "\r\n";
 }
 
 std::string CVelTaraTiltSensor::clReplyBody(const std::string& clLine)
@@ -139,10 +135,9 @@ std::string CVelTaraTiltSensor::clReplyBody(const std::string& clLine)
     const int iLow = iHexValue(clText[uiStar + 2]);
     if (iHigh < 0 || iLow < 0)
         return "";
-    uint8_t ucXor = 0;
-    for (size_t i = 1; i < uiStar; ++i)
-        ucXor = static_cast<uint8_t>(ucXor ^ static_cast<uint8_t>(clText[i]));
-    if (ucXor != iHigh * 16 + iLow)
+    // The last "*" with its two digits ends the text, so the checksum helper
+    // covers exactly the characters between "$" and "*".
+    if (NMEAStuff::ucChecksum(clText) != iHigh * 16 + iLow)
         return "";
     return clText.substr(0, uiStar);
 }
@@ -462,11 +457,10 @@ bool CVelTaraTiltSensor::bCommandMA(float fValue) { return bFormat("m,a,0,0,%f",
 
 bool CVelTaraTiltSensor::bCommandU(double dMetres, bool bReadReply)
 {
-    double dInches = dMetres * 39.37007874;
-    if (!(dInches > INT_MIN)) // also NaN
-        dInches = INT_MIN;
-    if (dInches > INT_MAX)
-        dInches = INT_MAX;
+    // A height that has no inch count (NaN, beyond the int range) is not sent.
+    const double dInches = dMetres * 39.37007874;
+    if (!(dInches > INT_MIN && dInches < INT_MAX))
+        return false;
     bool bOkay = bFormat("u,,0,%d", static_cast<int>(dInches));
     if (bReadReply) {
         clReadLine(I_LINE_TIMEOUT_MS);
