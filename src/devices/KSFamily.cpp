@@ -1,0 +1,49 @@
+#include "devices/KSFamily.h"
+
+#include "core/BoardPath.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/time.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace KSFamily {
+
+const char* pcGetComPortName(int iPort)
+{
+    static const char* const s_apcPorts[] = {"/dev/ttymxc0", "/dev/ttymxc1", "/dev/ttymxc2"};
+    static std::string s_astrHostPorts[3];
+    if (iPort < 0 || iPort > 2)
+        return nullptr;
+    char acVariable[32];
+    std::snprintf(acVariable, sizeof acVariable, "LIBKESTRANE_COM%d", iPort);
+    const char* pcOverride = std::getenv(acVariable);
+    if (pcOverride != nullptr && *pcOverride != '\0' && ::access(pcOverride, R_OK | W_OK) == 0)
+        return pcOverride;
+    s_astrHostPorts[iPort] = BoardPath::strHostPath(s_apcPorts[iPort]);
+    return s_astrHostPorts[iPort].c_str();
+}
+
+void vSleepHundredths(unsigned uiHundredths)
+{
+    timespec stLeft{static_cast<time_t>(uiHundredths / 100), static_cast<long>(uiHundredths % 100) * 10000000L};
+    while (::nanosleep(&stLeft, &stLeft) != 0 && errno == EINTR) {
+    }
+}
+
+unsigned uiGetHundredths()
+{
+    static const int64_t s_llStartMs = llGetMilliseconds();
+    return static_cast<unsigned>((llGetMilliseconds() - s_llStartMs) / 10);
+}
+
+int64_t llGetMilliseconds()
+{
+    timeval tv;
+    ::gettimeofday(&tv, nullptr);
+    return static_cast<int64_t>(tv.tv_sec) * 1000 + tv.tv_usec / 1000;
+}
+
+} // namespace KSFamily

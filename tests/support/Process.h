@@ -1,0 +1,150 @@
+// Test helpers for code that runs as real processes: a program started with
+// its standard output read by the test, and a function run in a forked child
+// (for process-wide state) with its output and exit status collected.
+#pragma once
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace TestSupport {
+
+// Reads what is available on fd into rstr; false at end of file.
+inline bool bReadSome(int iFd, std::string& rstr)
+{
+    char ac[4096];
+    const ssize_t iGot = ::read(iFd, ac, sizeof ac);
+    if (iGot > 0)
+        rstr.append(ac, static_cast<size_t>(iGot));
+    return iGot > 0 || (iGot < 0 && errno == EINTR);
+}
+
+// A program of the build started by the test; stopped (SIGTERM) when the
+// object goes. Its standard error passes through to the test's.
+class CProcess {
+public:
+    CProcess(const std::string& strPath, const std::vector<std::string>& astrArgs = {})
+    {
+        int aiPipe[2];
+        if (::pipe2(aiPipe, O_CLOEXEC) != 0)
+            return;
+        m_iPid = ::fork();
+        if (m_iPid == 0) {
+            ::dup2(aiPipe[1], STDOUT_FILENO);
+            std::vector<char*> apcArgv;
+            apcArgv.push_back(const_cast<char*>(strPath.c_str()));
+            for (const std::string& str : astrArgs)
+                apcArgv.push_back(const_cast<char*>(str.c_str()));
+            apcArgv.push_back(nullptr);
+            ::execv(strPath.c_str(), apcArgv.data());
+            ::_exit(127);
+        }
+        ::close(aiPipe[1]);
+        m_iOut = aiPipe[0];
+    }
+    ~CProcess()
+    {
+        iStop();
+        if (m_iOut >= 0)
+            ::close(m_iOut);
+    }
+    CProcess(const CProcess&) = delete;
+    CProcess& operator=(const CProcess&) = delete;
+
+    pid_t iPid() const { return m_iPid; }
+    const std::string& strOutput() const { return m_strOut; }
+
+    // Waits until the output holds the text; false after iTimeoutMs.
+    bool bWaitForOutput(const std::string& strText, int iTimeoutMs = 5000)
+    {
+        const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(iTimeoutMs);
+        while (m_strOut.find(strText) == std::string::npos) {
+            const auto lLeft =
+                std::chrono::duration_cast<std::chrono::milliseconds>(tEnd - std::chrono::steady_clock::now()).count();
+            if (lLeft <= 0 || m_iOut < 0)
+                return false;
+            pollfd st{m_iOut, POLLIN, 0};
+            if (::poll(&st, 1, static_cast<int>(lLeft)) > 0 && !bReadSome(m_iOut, m_strOut)) {
+                ::close(m_iOut);
+                m_iOut = -1;
+            }
+        }
+        return true;
+    }
+
+    // Sends SIGTERM and returns the exit status (-1 when it did not exit
+    // normally or was not running).
+    int iStop()
+    {
+        if (m_iPid <= 0)
+            return -1;
+        ::kill(m_iPid, SIGTERM);
+        int iStatus = 0;
+        ::waitpid(m_iPid, &iStatus, 0);
+        m_iPid = -1;
+        return WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+    }
+
+private:
+    pid_t m_iPid = -1;
+    int m_iOut = -1;
+    std::string m_strOut;
+};
+
+struct SChildResult {
+    int iExitStatus = -1; // -1 when killed by a signal
+    std::string strOut;
+    std::string strErr;
+};
+
+// Runs fn in a forked child and returns its exit status (fn's result) and
+// what it wrote to stdout and stderr. The child ends with _exit after
+// flushing, so no test framework state runs twice.
+inline SChildResult stRunInChild(const std::function<int()>& fn)
+{
+    SChildResult stResult;
+    int aiOut[2], aiErr[2];
+    if (::pipe(aiOut) != 0 || ::pipe(aiErr) != 0)
+        return stResult;
+    std::fflush(nullptr);
+    const pid_t iPid = ::fork();
+    if (iPid == 0) {
+        ::dup2(aiOut[1], STDOUT_FILENO);
+        ::dup2(aiErr[1], STDERR_FILENO);
+        ::close(aiOut[0]);
+        ::close(aiErr[0]);
+        const int iStatus = fn();
+        std::fflush(nullptr);
+        std::exit(iStatus); // exit handlers of the code under test run as in a real process
+    }
+    ::close(aiOut[1]);
+    ::close(aiErr[1]);
+    pollfd ast[2] = {{aiOut[0], POLLIN, 0}, {aiErr[0], POLLIN, 0}};
+    int iOpen = 2;
+    while (iOpen > 0) {
+        if (::poll(ast, 2, -1) < 0 && errno != EINTR)
+            break;
+        for (int i = 0; i < 2; ++i) {
+            if (ast[i].fd >= 0 && ast[i].revents != 0 && !bReadSome(ast[i].fd, i == 0 ? stResult.strOut : stResult.strErr)) {
+                ::close(ast[i].fd);
+                ast[i].fd = -1;
+                --iOpen;
+            }
+        }
+    }
+    int iStatus = 0;
+    ::waitpid(iPid, &iStatus, 0);
+    stResult.iExitStatus = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+    return stResult;
+}
+
+} // namespace TestSupport

@@ -1,0 +1,117 @@
+// Test helpers for the board stand-ins: boardsim and canmuxd started as
+// processes under the current board root (set a TestSupport::CBoardRoot
+// first), boardsim's control commands, and a raw client of the multiplexer
+// socket that sees and injects frames byte for byte. Link orvane_devices.
+#pragma once
+
+#include "BoardRoot.h"
+#include "Process.h"
+
+#include "devices/BoardSimProtocol.h"
+#include "devices/KSCanMux.h"
+#include "devices/UnixSocket.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace TestSupport {
+
+inline std::string strProgram(const std::string& strName)
+{
+    return strBinaryDir() + "/platform/" + strName + "/" + strName;
+}
+
+// boardsim serving the nodes under the current root; bReady() tells it came up.
+class CBoardSim {
+public:
+    CBoardSim() : m_clProcess(strProgram("boardsim")) { m_bReady = m_clProcess.bWaitForOutput("boardsim: ready"); }
+    bool bReady() const { return m_bReady; }
+    CProcess& rclProcess() { return m_clProcess; }
+
+    // One control command ("get gps.records", "set gps.receiver_type 5");
+    // the reply line, "" when the socket cannot be reached.
+    static std::string strCommand(const std::string& strLine)
+    {
+        const int iFd = UnixSocket::iConnect(BoardSimProtocol::strControlSocket());
+        if (iFd < 0)
+            return "";
+        std::string strReply;
+        if (::send(iFd, strLine.data(), strLine.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(strLine.size()) &&
+            UnixSocket::iWait(iFd, POLLIN, 5000) > 0) {
+            char ac[4096];
+            const ssize_t iGot = ::recv(iFd, ac, sizeof ac, 0);
+            if (iGot > 0)
+                strReply.assign(ac, static_cast<size_t>(iGot));
+        }
+        ::close(iFd);
+        return strReply;
+    }
+
+private:
+    CProcess m_clProcess;
+    bool m_bReady = false;
+};
+
+// canmuxd on the multiplexer socket under the current root.
+class CCanMuxd {
+public:
+    explicit CCanMuxd(const std::vector<std::string>& astrArgs = {}) : m_clProcess(strProgram("canmuxd"), astrArgs)
+    {
+        m_bReady = m_clProcess.bWaitForOutput("canmuxd: ready");
+    }
+    bool bReady() const { return m_bReady; }
+    int iStop() { return m_clProcess.iStop(); }
+
+private:
+    CProcess m_clProcess;
+    bool m_bReady = false;
+};
+
+using AFrameBytes = std::array<uint8_t, 15>;
+
+// A raw client of the multiplexer socket: a simulated module or a bus
+// monitor. It binds no path of its own, so any number can attach.
+class CCanTap {
+public:
+    CCanTap() : m_iFd(UnixSocket::iConnect(KSCanMux::strServerPath())) {}
+    ~CCanTap()
+    {
+        if (m_iFd >= 0)
+            ::close(m_iFd);
+    }
+    CCanTap(const CCanTap&) = delete;
+    CCanTap& operator=(const CCanTap&) = delete;
+
+    bool bConnected() const { return m_iFd >= 0; }
+    bool bSend(const void* pv, size_t uiBytes)
+    {
+        return ::send(m_iFd, pv, uiBytes, MSG_NOSIGNAL) == static_cast<ssize_t>(uiBytes);
+    }
+    // Sends a valid frame as a module would.
+    bool bSendFrame(uint32_t uiId, const std::vector<uint8_t>& aucData, bool bExtended = true)
+    {
+        AFrameBytes ac{};
+        uint8_t aucData8[8] = {};
+        for (size_t i = 0; i < aucData.size() && i < 8; ++i)
+            aucData8[i] = aucData[i];
+        KSCanMux::Packing::bPack(ac.data(), KSCanMux::PC_FRAME_FORMAT, 1, bExtended ? 2 : 1, uiId,
+                                 static_cast<int>(aucData.size()), aucData8);
+        return bSend(ac.data(), ac.size());
+    }
+    // The next packet as raw bytes, empty after iTimeoutMs.
+    std::vector<uint8_t> aucReceive(int iTimeoutMs = 5000)
+    {
+        if (UnixSocket::iWait(m_iFd, POLLIN, iTimeoutMs) <= 0)
+            return {};
+        uint8_t auc[64];
+        const ssize_t iGot = ::recv(m_iFd, auc, sizeof auc, 0);
+        return iGot > 0 ? std::vector<uint8_t>(auc, auc + iGot) : std::vector<uint8_t>{};
+    }
+
+private:
+    int m_iFd;
+};
+
+} // namespace TestSupport
