@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "modules/SkardenTransport.h"
+#include "modules/ModuleTransport.h"
 #include "modules/SkardenRecords.h"
 
 // Values the console passes through to the module unchanged.

@@ -72,7 +72,7 @@ void CSwitchlead::vDecode(const SMessage& clMsg)
         break;
     }
     case Version: {
-        if (clMsg.iLength < 4)
+        if (clMsg.iLength < 3) // the revision letter may be left out
             return;
         m_clVersion.clear();
         m_clRevision.clear();

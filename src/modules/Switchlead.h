@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "modules/SwitchleadTransport.h"
+#include "modules/ModuleTransport.h"
 
 namespace SwitchleadProtocol {
 

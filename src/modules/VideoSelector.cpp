@@ -103,8 +103,8 @@ void CVideoSelector::vHandle(const SMessage& clMsg)
     // that the selector sends it again.
     int iNeeded = 1;
     switch (iType) {
-    case SoftwareVer:
     case InputStatus: iNeeded = 4; break;
+    case SoftwareVer: // the revision letter may be left out
     case ProtoVer:
     case AckMsg: iNeeded = 3; break;
     default: break;

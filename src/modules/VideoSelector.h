@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "modules/VideoSelectorTransport.h"
+#include "modules/ModuleTransport.h"
 
 namespace VideoSelectorProtocol {
 

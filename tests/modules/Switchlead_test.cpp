@@ -118,7 +118,7 @@ TEST(Switchlead, ShortAndUnknownRepliesAreIgnored)
     CFake clFake;
     CSwitchlead clCable(&clFake);
     clFake.vQueue({0x00, 0xFF, 0xFF, 0xFF});             // keep bytes missing
-    clFake.vQueue({0x01, 0x00, 0x69});                   // revision byte missing
+    clFake.vQueue({0x01, 0x00});                         // version bytes missing
     clFake.vQueue({0x02});                               // switch byte missing
     clFake.vQueue({0x03, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}); // unknown type
     clFake.vQueue({});
