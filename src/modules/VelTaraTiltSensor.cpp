@@ -5,13 +5,13 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <charconv>
 #include <climits>
 #include <vector>
 
 #include "core/ComPort.h"
 #include "core/NMEAStuff.h"
 #include "core/TimeStuff.h"
+#include "modules/SentenceFields.h"
 
 namespace {
 
@@ -37,41 +37,13 @@ bool bStartsWith(const std::string& clText, const char* pcPrefix)
     return clText.compare(0, std::strlen(pcPrefix), pcPrefix) == 0;
 }
 
-// A plain decimal number: optional "-", digits, optional "." and digits.
-// 0 no number (empty or a lone "-"), 1 a number, -1 not a number.
-int iScanNumber(const char* pc, int iLength, double* pdValue)
-{
-    int i = 0;
-    if (i < iLength && pc[i] == '-')
-        ++i;
-    int iDigits = 0;
-    bool bPoint = false;
-    for (; i < iLength; ++i) {
-        if (pc[i] >= '0' && pc[i] <= '9')
-            ++iDigits;
-        else if (pc[i] == '.' && !bPoint)
-            bPoint = true;
-        else
-            return -1;
-    }
-    if (iDigits == 0)
-        return bPoint ? -1 : 0;
-    const auto stResult = std::from_chars(pc, pc + iLength, *pdValue);
-    return stResult.ec == std::errc() && stResult.ptr == pc + iLength ? 1 : -1;
-}
-
-// An unsigned decimal integer filling the whole text.
+// Digits only, within the int range.
 bool bParseUnsigned(const std::string& clText, long* plValue)
 {
-    if (clText.empty() || clText.size() > 9)
+    int iValue = 0;
+    if (clText.empty() || clText[0] < '0' || clText[0] > '9' || !SentenceFields::bParseInt(clText, &iValue))
         return false;
-    long l = 0;
-    for (char c : clText) {
-        if (c < '0' || c > '9')
-            return false;
-        l = l * 10 + (c - '0');
-    }
-    *plValue = l;
+    *plValue = iValue;
     return true;
 }
 
@@ -242,7 +214,7 @@ bool CVelTaraTiltSensor::bGetFirmware(float* pfVersion, char* pcRevision)
             }
         }
         double dVersion = 0.0;
-        if (iScanNumber(clField.data(), static_cast<int>(clField.size()), &dVersion) != 1)
+        if (SentenceFields::iScanDecimal(clField.data(), clField.size(), &dVersion) != 1)
             continue;
         if (pfVersion)
             *pfVersion = static_cast<float>(dVersion);
@@ -504,7 +476,7 @@ bool CVelTaraTiltSensor::bParseTilt(char c, double* pdEast, double* pdNorth)
         st.acText[st.iTextLength] = 0;
         if (c == cTerm) {
             double d = 0.0;
-            if (iScanNumber(st.acText, st.iTextLength - 1, &d) == 1) {
+            if (SentenceFields::iScanDecimal(st.acText, static_cast<size_t>(st.iTextLength - 1), &d) == 1) {
                 *pdValue = d;
                 st.iState = iNext;
             } else {
@@ -513,7 +485,7 @@ bool CVelTaraTiltSensor::bParseTilt(char c, double* pdEast, double* pdNorth)
             return;
         }
         double d = 0.0;
-        if (iScanNumber(st.acText, st.iTextLength, &d) < 0 || st.iTextLength >= 20)
+        if (SentenceFields::iScanDecimal(st.acText, static_cast<size_t>(st.iTextLength), &d) < 0 || st.iTextLength >= 20)
             bUnexpected = true;
     };
 
