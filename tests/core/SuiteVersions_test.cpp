@@ -7,15 +7,27 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
 namespace SV = SuiteVersions;
 
 namespace {
+
+// "YYYY-MM-DD hh:mm:ss UTC"
+bool bIsDateText(const std::string& strText)
+{
+    const std::string strShape = "dddd-dd-dd dd:dd:dd UTC";
+    if (strText.size() != strShape.size())
+        return false;
+    for (size_t i = 0; i < strShape.size(); ++i)
+        if (strShape[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(strText[i])) : strText[i] != strShape[i])
+            return false;
+    return true;
+}
 
 std::string strKeyword(const std::string& strPath)
 {
@@ -66,7 +78,7 @@ TEST(SuiteVersions, VersionPathAndTag)
 TEST(SuiteVersions, TheBuildFilledItsTexts)
 {
     const CTString clDate = SV::clBuildDate();
-    EXPECT_TRUE(std::regex_match(clDate, std::regex("\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2} UTC"))) << clDate;
+    EXPECT_TRUE(bIsDateText(clDate)) << clDate;
     EXPECT_NE(clDate, "1901-01-01 00:00:00 UTC");
     EXPECT_GT(SV::stBuildTime().tv_sec, SV::stBuildTime("2020-01-01 00:00:00 UTC").tv_sec);
     EXPECT_EQ(SV::bIsTaggedBuild(), CTStringOps::bStartsWith(SV::clVersionPath(), "tags/"));
@@ -118,11 +130,18 @@ std::string strRead(const std::string& strPath)
     return clText.str();
 }
 
+// The text of a "#define NAME "text"" line.
 std::string strDefine(const std::string& strHeader, const std::string& strName)
 {
-    std::smatch clMatch;
-    std::regex clLine("#define " + strName + " \"(.*)\"");
-    return std::regex_search(strHeader, clMatch, clLine) ? clMatch[1].str() : std::string();
+    const std::string strStart = "#define " + strName + " \"";
+    size_t uiStart = strHeader.find(strStart);
+    if (uiStart == std::string::npos)
+        return std::string();
+    uiStart += strStart.size();
+    size_t uiEnd = strHeader.find('\n', uiStart);
+    if (uiEnd == std::string::npos || uiEnd == uiStart || strHeader[uiEnd - 1] != '"')
+        return std::string();
+    return strHeader.substr(uiStart, uiEnd - 1 - uiStart);
 }
 
 } // namespace
@@ -150,7 +169,9 @@ TEST(SuiteVersions, BuildScriptTagsATaggedTree)
     std::string strText = strRead(strHeader);
     EXPECT_EQ(SV::clVersionPath(strDefine(strText, "ORVANE_VERSION_KEYWORD")), "");
     const std::string strMarker = strDefine(strText, "ORVANE_BUILD_DATE_MARKER");
-    EXPECT_TRUE(std::regex_match(strMarker, std::regex("!Build Date: \\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2} UTC!"))) << strMarker;
+    ASSERT_EQ(strMarker.size(), 37u);
+    EXPECT_EQ(strMarker.substr(0, 13), "!Build Date: ");
+    EXPECT_TRUE(bIsDateText(strMarker.substr(13, 23))) << strMarker;
 
     ASSERT_EQ(std::system((strGit + "tag orvane-release-2_10").c_str()), 0);
     ASSERT_EQ(std::system(strRun.c_str()), 0);

@@ -1,0 +1,177 @@
+#include "core/Geodetic.h"
+
+#include "core/Define.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double I_A = CGeodetic::I_SEMI_MAJOR;
+constexpr double I_E2 = CGeodetic::I_E2;
+constexpr double I_C = I_A * (1.0 - I_E2); // a(1 - e^2)
+
+constexpr double I_E4 = I_E2 * I_E2;
+constexpr double I_E6 = I_E4 * I_E2;
+constexpr double I_E8 = I_E6 * I_E2;
+constexpr double I_A0 = 1.0 + 3.0 / 4.0 * I_E2 + 45.0 / 64.0 * I_E4 + 175.0 / 256.0 * I_E6 + 11025.0 / 16384.0 * I_E8;
+constexpr double I_A2 = 3.0 / 4.0 * I_E2 + 15.0 / 16.0 * I_E4 + 525.0 / 512.0 * I_E6 + 2205.0 / 2048.0 * I_E8;
+constexpr double I_A4 = 15.0 / 64.0 * I_E4 + 105.0 / 256.0 * I_E6 + 2205.0 / 4096.0 * I_E8;
+constexpr double I_A6 = 35.0 / 512.0 * I_E6 + 315.0 / 2048.0 * I_E8;
+
+constexpr double I_DEG_TO_RAD = CDefine::PI / 180.0;
+
+// Constants of the fast conversion, as the approximation was tuned with them.
+constexpr double I_FAST_E2 = 0.00669437999013;
+constexpr double I_FAST_C = 6335439.327292892; // a(1 - e^2) with that e^2
+constexpr double I_ARCSEC_PER_RAD = 206264.806;
+constexpr double I_SIN_1SEC = 4.84813681e-06;
+constexpr double I_FAST_REBUILD_M = 100.0;
+
+struct SFastCache {
+    bool bValid = false;
+    double dLatitude = 0.0, dLongitude = 0.0;
+    double dSinLat = 0.0, dCosLat = 0.0, dSinLon = 0.0, dCosLon = 0.0;
+    double dEasting = 0.0, dNorthing = 0.0;
+    double dN = 0.0, dRho = 0.0;
+    double dArcsecPerMetreEast = 0.0;  // 1 / (N sin 1")
+    double dArcsecPerMetreNorth = 0.0; // 1 / (rho sin 1")
+    double dCentralMeridian = 0.0;
+    int iHemisphere = 0;
+};
+
+// Process-wide, like the frame of CPosition; single-threaded use only.
+SFastCache s_stFast;
+
+} // namespace
+
+int CGeodetic::iGetZone(double dLongitudeDeg, int* piZone)
+{
+    const double dZone = std::trunc((dLongitudeDeg + 180.0) / 6.0 + 1.0);
+    // Guards the conversion to int, which is undefined for NaN and huge values.
+    *piZone = (std::isfinite(dZone) && std::fabs(dZone) < 1000.0) ? static_cast<int>(dZone) : 0;
+    return 6 * *piZone - 183;
+}
+
+double CGeodetic::dGetCentralMeridian(int iZone) { return 6.0 * iZone - 183.0; }
+
+double CGeodetic::dMeridianArc(double dLatitude)
+{
+    return I_C * I_A0 * dLatitude - I_C * I_A2 / 2.0 * std::sin(2.0 * dLatitude) +
+           I_C * I_A4 / 4.0 * std::sin(4.0 * dLatitude) - I_C * I_A6 / 6.0 * std::sin(6.0 * dLatitude);
+}
+
+void CGeodetic::vLatLonToUTM(double dLatitude, double dLongitude, double* pdNorthing, double* pdEasting,
+                             double dCentralMeridian, int* piHemisphere)
+{
+    const double s = std::sin(dLatitude);
+    const double c = std::cos(dLatitude);
+    const double t = std::tan(dLatitude);
+    const double t2 = t * t, t4 = t2 * t2, t6 = t4 * t2;
+    const double N = I_A / std::sqrt(1.0 - I_E2 * s * s);
+    const double n2 = I_EP2 * c * c; // eta^2
+    const double n4 = n2 * n2;
+    const double l = dLongitude - dCentralMeridian;
+    const double l2 = l * l;
+    const double c2 = c * c, c3 = c2 * c, c5 = c3 * c2, c7 = c5 * c2;
+
+    *pdEasting = I_FALSE_EASTING +
+                 I_K0 * (N * c * l + N * c3 * (1.0 - t2 + n2) * l * l2 / 6.0 +
+                         N * c5 * (5.0 - 18.0 * t2 + t4 + 14.0 * n2 - 58.0 * t2 * n2) * l * l2 * l2 / 120.0 +
+                         N * c7 * (61.0 - 479.0 * t2 + 179.0 * t4 - t6) * l * l2 * l2 * l2 / 5040.0);
+    double dNorthing =
+        I_K0 * (dMeridianArc(dLatitude) + N * s * c * l2 / 2.0 +
+                N * s * c3 * (5.0 - t2 + 9.0 * n2 + 4.0 * n4) * l2 * l2 / 24.0 +
+                N * s * c5 * (61.0 - 58.0 * t2 + t4 + 270.0 * n2 - 330.0 * t2 * n2) * l2 * l2 * l2 / 720.0 +
+                N * s * c7 * (1385.0 - 3111.0 * t2 + 543.0 * t4 - t6) * l2 * l2 * l2 * l2 / 40320.0);
+
+    if (*piHemisphere == 0)
+        *piHemisphere = dNorthing >= 0.0 ? CDefine::NORTH : CDefine::SOUTH;
+    if (*piHemisphere == CDefine::SOUTH)
+        dNorthing += I_FALSE_NORTHING_SOUTH;
+    *pdNorthing = dNorthing;
+}
+
+int CGeodetic::iUTMToLatLon(double* pdLatitude, double* pdLongitude, double dNorthing, double dEasting, int iZone,
+                            int iHemisphere)
+{
+    if (iHemisphere == CDefine::SOUTH)
+        dNorthing -= I_FALSE_NORTHING_SOUTH;
+    const double dTarget = dNorthing / I_K0;
+
+    // Footpoint latitude: a second-order Newton walk along the meridian arc,
+    // stopped as soon as the arc stops changing.
+    double phi = 0.0;
+    double dLastArc = 0.0;
+    for (int iStep = 0; iStep < 11; ++iStep) {
+        const double dArc = dMeridianArc(phi);
+        if (iStep > 0 && dArc == dLastArc)
+            break;
+        dLastArc = dArc;
+        const double d = dTarget - dArc;
+        const double sPhi = std::sin(phi);
+        const double w = 1.0 - I_E2 * sPhi * sPhi;
+        phi = phi + d * std::pow(w, 1.5) / I_C - 3.0 * I_E2 * w * w * std::cos(phi) * d * d / (I_C * I_C);
+    }
+
+    const double s = std::sin(phi);
+    const double c = std::cos(phi);
+    const double t = std::tan(phi);
+    const double t2 = t * t, t4 = t2 * t2, t6 = t4 * t2;
+    const double n2 = I_EP2 * c * c;
+    const double n4 = n2 * n2, n6 = n4 * n2, n8 = n4 * n4;
+    const double N1 = I_A / std::sqrt(1.0 - I_E2 * s * s);
+    const double x = (dEasting - I_FALSE_EASTING) / I_K0;
+    const double D = x / N1;
+    const double D2 = D * D, D4 = D2 * D2, D6 = D4 * D2, D8 = D4 * D4;
+    const double f = (1.0 + n2) * t;
+
+    *pdLatitude = phi - f * D2 / 2.0 + f * D4 * (5.0 + 3.0 * t2 + n2 - 4.0 * n4 - 9.0 * t2 * n2) / 24.0 -
+                  f * D6 *
+                      (61.0 + 90.0 * t2 + 46.0 * n2 + 45.0 * t4 - 252.0 * t2 * n2 - 3.0 * n4 + 100.0 * n6 -
+                       66.0 * t2 * n4 - 90.0 * t4 * n2 + 88.0 * n8 + 225.0 * t4 * n4 + 84.0 * t2 * n6 -
+                       192.0 * t2 * n8) /
+                      720.0 +
+                  f * D8 * (1385.0 + 3633.0 * t2 + 4095.0 * t4 + 1575.0 * t6) / 40320.0;
+    *pdLongitude = dGetCentralMeridian(iZone) * I_DEG_TO_RAD +
+                   (D - D * D2 * (1.0 + 2.0 * t2 + n2) / 6.0 +
+                    D * D4 * (5.0 + 28.0 * t2 + 24.0 * t4 + 6.0 * n2 + 8.0 * t2 * n2) / 120.0) /
+                       c;
+    return 0;
+}
+
+void CGeodetic::vLatLonToUTMFast(double dLatitude, double dLongitude, double* pdNorthing, double* pdEasting,
+                                 double dCentralMeridian, int* piHemisphere)
+{
+    SFastCache& st = s_stFast;
+    const bool bSameFrame = st.bValid && st.dCentralMeridian == dCentralMeridian &&
+                            (*piHemisphere == 0 || *piHemisphere == st.iHemisphere);
+    if (bSameFrame) {
+        const double dNorth = (dLatitude - st.dLatitude) * I_ARCSEC_PER_RAD / st.dArcsecPerMetreNorth;
+        const double dEast = (dLongitude - st.dLongitude) * I_ARCSEC_PER_RAD * st.dCosLat / st.dArcsecPerMetreEast;
+        if (std::fabs(dNorth) <= I_FAST_REBUILD_M && std::fabs(dEast) <= I_FAST_REBUILD_M) {
+            *pdEasting = st.dEasting + dEast;
+            *pdNorthing = st.dNorthing + dNorth;
+            *piHemisphere = st.iHemisphere;
+            return;
+        }
+    }
+
+    // (Re)build the reference at this point, converted exactly.
+    vLatLonToUTM(dLatitude, dLongitude, pdNorthing, pdEasting, dCentralMeridian, piHemisphere);
+    st.bValid = true;
+    st.dLatitude = dLatitude;
+    st.dLongitude = dLongitude;
+    st.dSinLat = std::sin(dLatitude);
+    st.dCosLat = std::cos(dLatitude);
+    st.dSinLon = std::sin(dLongitude);
+    st.dCosLon = std::cos(dLongitude);
+    st.dEasting = *pdEasting;
+    st.dNorthing = *pdNorthing;
+    const double w = 1.0 - I_FAST_E2 * st.dSinLat * st.dSinLat;
+    st.dN = I_A / std::sqrt(w);
+    st.dRho = I_FAST_C / std::pow(w, 1.5);
+    st.dArcsecPerMetreEast = 1.0 / (st.dN * I_SIN_1SEC);
+    st.dArcsecPerMetreNorth = 1.0 / (st.dRho * I_SIN_1SEC);
+    st.dCentralMeridian = dCentralMeridian;
+    st.iHemisphere = *piHemisphere;
+}

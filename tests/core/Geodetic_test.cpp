@@ -1,0 +1,162 @@
+#include "core/Define.h"
+#include "core/Geodetic.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr double D2R = CDefine::PI / 180.0;
+constexpr double R2D = 180.0 / CDefine::PI;
+
+struct SGridCase {
+    const char* pcName;
+    double dLat, dLon;
+    int iZone;   // zone whose central meridian is used
+    int iHemisphere;
+    double dEasting, dNorthing;
+};
+
+const SGridCase s_astCases[] = {
+    {"50N 9.5E", 50.0, 9.5, 32, CDefine::NORTH, 535833.459, 5538750.477},
+    {"33S 151.2E", -33.0, 151.2, 56, CDefine::SOUTH, 331840.159, 6347274.133},
+    {"45N 93W on the meridian", 45.0, -93.0, 15, CDefine::NORTH, 500000.000, 4982950.400},
+    {"50N 12.2E in zone 32", 50.0, 12.2, 32, CDefine::NORTH, 729314.015, 5543538.527},
+};
+
+} // namespace
+
+TEST(Geodetic, MeridianArcAt45Degrees)
+{
+    EXPECT_NEAR(CGeodetic::dMeridianArc(45.0 * D2R), 4984944.378, 0.0005);
+    EXPECT_EQ(CGeodetic::dMeridianArc(0.0), 0.0);
+    EXPECT_DOUBLE_EQ(CGeodetic::I_E2, 0.006694380066764658);
+}
+
+TEST(Geodetic, ForwardAndBackOnKnownPoints)
+{
+    for (const SGridCase& c : s_astCases) {
+        SCOPED_TRACE(c.pcName);
+        int iZone = 0;
+        CGeodetic::iGetZone(c.dLon, &iZone);
+        if (c.dLon != 12.2) {
+            EXPECT_EQ(iZone, c.iZone);
+        }
+        int iHemisphere = 0; // chosen by the conversion
+        double dN = 0, dE = 0;
+        CGeodetic::vLatLonToUTM(c.dLat * D2R, c.dLon * D2R, &dN, &dE, CGeodetic::dGetCentralMeridian(c.iZone) * D2R,
+                                &iHemisphere);
+        EXPECT_EQ(iHemisphere, c.iHemisphere);
+        EXPECT_NEAR(dE, c.dEasting, 0.0005);
+        EXPECT_NEAR(dN, c.dNorthing, 0.0005);
+
+        double dLat = 0, dLon = 0;
+        EXPECT_EQ(CGeodetic::iUTMToLatLon(&dLat, &dLon, dN, dE, c.iZone, iHemisphere), 0);
+        // 3.2 degrees off the meridian the inverse series is good to about 1e-8 degrees.
+        const double dTol = c.dLon == 12.2 ? 1e-8 : c.dLat == 50.0 ? 1e-12 : 1e-9;
+        EXPECT_NEAR(dLat * R2D, c.dLat, dTol);
+        EXPECT_NEAR(dLon * R2D, c.dLon, dTol);
+    }
+}
+
+TEST(Geodetic, OnTheMeridianEastingIsExactlyFalseEasting)
+{
+    int iHemisphere = CDefine::NORTH;
+    double dN = 0, dE = 0;
+    CGeodetic::vLatLonToUTM(45.0 * D2R, -93.0 * D2R, &dN, &dE, -93.0 * D2R, &iHemisphere);
+    EXPECT_EQ(dE, 500000.0);
+}
+
+TEST(Geodetic, HemisphereGivenDecidesTheFalseNorthing)
+{
+    double dN = 0, dE = 0;
+    int iNorth = CDefine::NORTH;
+    CGeodetic::vLatLonToUTM(-1.0 * D2R, 9.0 * D2R, &dN, &dE, 9.0 * D2R, &iNorth);
+    EXPECT_LT(dN, 0.0); // a northern frame gives a point south of the equator a negative northing
+    int iSouth = CDefine::SOUTH;
+    double dNS = 0;
+    CGeodetic::vLatLonToUTM(1.0 * D2R, 9.0 * D2R, &dNS, &dE, 9.0 * D2R, &iSouth);
+    EXPECT_GT(dNS, 10000000.0);
+    EXPECT_EQ(iSouth, CDefine::SOUTH);
+}
+
+// Round trips over a zone, poles of UTM included. The inverse longitude series
+// ends at the fifth power, which limits it near the zone edges.
+TEST(Geodetic, RoundTripsInsideAZone)
+{
+    double dWorstInner = 0, dWorstEdge = 0;
+    for (int iHemi = CDefine::SOUTH; iHemi <= CDefine::NORTH; ++iHemi) {
+        for (double dLat = -80.0; dLat <= 84.0; dLat += 0.5) {
+            for (double dOff = -3.0; dOff <= 3.0; dOff += 0.25) {
+                int iHemisphere = 0;
+                double dN = 0, dE = 0;
+                CGeodetic::vLatLonToUTM(dLat * D2R, (9.0 + dOff) * D2R, &dN, &dE, 9.0 * D2R, &iHemisphere);
+                double dLatBack = 0, dLonBack = 0;
+                CGeodetic::iUTMToLatLon(&dLatBack, &dLonBack, dN, dE, 32, iHemisphere);
+                const double dErr =
+                    std::fmax(std::fabs(dLatBack * R2D - dLat), std::fabs(dLonBack * R2D - 9.0 - dOff));
+                double& dWorst = std::fabs(dOff) <= 2.0 ? dWorstInner : dWorstEdge;
+                dWorst = std::fmax(dWorst, dErr);
+            }
+        }
+    }
+    EXPECT_LT(dWorstInner, 1e-9);
+    EXPECT_LT(dWorstEdge, 1e-8);
+}
+
+TEST(Geodetic, ZoneOfALongitude)
+{
+    struct {
+        double dLon;
+        int iZone;
+        int iMeridian;
+    } const astCases[] = {
+        {-180.0, 1, -177}, {-174.0, 2, -171}, {0.0, 31, 3}, {8.5, 32, 9}, {179.999, 60, 177},
+        {180.0, 61, 183}, // not a UTM zone: callers refuse it
+    };
+    for (const auto& c : astCases) {
+        int iZone = -1;
+        EXPECT_EQ(CGeodetic::iGetZone(c.dLon, &iZone), c.iMeridian) << c.dLon;
+        EXPECT_EQ(iZone, c.iZone) << c.dLon;
+    }
+    int iZone = -1;
+    CGeodetic::iGetZone(std::nan(""), &iZone);
+    EXPECT_EQ(iZone, 0);
+    CGeodetic::iGetZone(1e300, &iZone);
+    EXPECT_EQ(iZone, 0);
+}
+
+TEST(Geodetic, FastConversionNearItsReference)
+{
+    const double dCm = 9.0 * D2R;
+    int iHemisphere = 0;
+    double dN0 = 0, dE0 = 0;
+    CGeodetic::vLatLonToUTMFast(50.0 * D2R, 9.5 * D2R, &dN0, &dE0, dCm, &iHemisphere);
+    EXPECT_NEAR(dE0, 535833.459, 0.0005); // the first call converts exactly
+    EXPECT_EQ(iHemisphere, CDefine::NORTH);
+
+    // About 50 m north-east: the local approximation on the ellipsoid, which
+    // leaves out grid convergence and scale (some 0.35 m here).
+    const double dLat = 50.0 + 0.00045, dLon = 9.5 + 0.0007;
+    double dN = 0, dE = 0, dNx = 0, dEx = 0;
+    int iH = CDefine::NORTH, iHx = CDefine::NORTH;
+    CGeodetic::vLatLonToUTMFast(dLat * D2R, dLon * D2R, &dN, &dE, dCm, &iH);
+    CGeodetic::vLatLonToUTM(dLat * D2R, dLon * D2R, &dNx, &dEx, dCm, &iHx);
+    EXPECT_NEAR(dE, dEx, 0.5);
+    EXPECT_NEAR(dN, dNx, 0.5);
+    EXPECT_NE(dE, dEx);
+
+    // More than 100 m from the reference: rebuilt there, so exact again.
+    CGeodetic::vLatLonToUTMFast((dLat + 0.01) * D2R, dLon * D2R, &dN, &dE, dCm, &iH);
+    CGeodetic::vLatLonToUTM((dLat + 0.01) * D2R, dLon * D2R, &dNx, &dEx, dCm, &iHx);
+    EXPECT_EQ(dE, dEx);
+    EXPECT_EQ(dN, dNx);
+
+    // Another meridian must not reuse the reference of the first one.
+    iH = 0;
+    CGeodetic::vLatLonToUTMFast(dLat * D2R, dLon * D2R, &dN, &dE, 15.0 * D2R, &iH);
+    CGeodetic::vLatLonToUTM(dLat * D2R, dLon * D2R, &dNx, &dEx, 15.0 * D2R, &iHx);
+    EXPECT_EQ(dE, dEx);
+    EXPECT_EQ(dN, dNx);
+}
