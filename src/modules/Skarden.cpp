@@ -226,27 +226,30 @@ void CSkarden::vSetGyroNull()
     vSendCode(SetGyroNull);
 }
 
+void CSkarden::vInvalidateScaleFactors()
+{
+    m_stScaleFactorX.bValid = false;
+    m_stScaleFactorY.bValid = false;
+}
+
 void CSkarden::vSetFactoryFlat()
 {
     vProcessPendingMessages();
-    m_stScaleFactorX.bValid = false;
-    m_stScaleFactorY.bValid = false;
+    vInvalidateScaleFactors();
     vSendCode(SetFactoryFlat);
 }
 
 void CSkarden::vSetFactorySide(float fValue)
 {
     vProcessPendingMessages();
-    m_stScaleFactorX.bValid = false;
-    m_stScaleFactorY.bValid = false;
+    vInvalidateScaleFactors();
     vSendValue(SetFactorySide, fClamp(fValue, 20.0f, 90.0f));
 }
 
 void CSkarden::vSetFactoryEdge(float fValue)
 {
     vProcessPendingMessages();
-    m_stScaleFactorX.bValid = false;
-    m_stScaleFactorY.bValid = false;
+    vInvalidateScaleFactors();
     vSendValue(SetFactoryEdge, fClamp(fValue, 20.0f, 90.0f));
 }
 
@@ -285,23 +288,15 @@ void CSkarden::vSetValvePWMFrequency(unsigned int uiHz)
     vSendBE16(SetValvePWMFrequency, uiHz);
 }
 
-void CSkarden::vSetValveMaxDuty(float fPercent)
+void CSkarden::vSendDuty(int iCode, float fPercent)
 {
     vProcessPendingMessages();
-    vSendValue(SetValveMaxDuty, fClamp(fPercent, 0.0f, 100.0f));
+    vSendValue(iCode, fClamp(fPercent, 0.0f, 100.0f));
 }
 
-void CSkarden::vSetValveLeftMinDuty(float fPercent)
-{
-    vProcessPendingMessages();
-    vSendValue(SetValveLeftMinDuty, fClamp(fPercent, 0.0f, 100.0f));
-}
-
-void CSkarden::vSetValveRightMinDuty(float fPercent)
-{
-    vProcessPendingMessages();
-    vSendValue(SetValveRightMinDuty, fClamp(fPercent, 0.0f, 100.0f));
-}
+void CSkarden::vSetValveMaxDuty(float fPercent) { vSendDuty(SetValveMaxDuty, fPercent); }
+void CSkarden::vSetValveLeftMinDuty(float fPercent) { vSendDuty(SetValveLeftMinDuty, fPercent); }
+void CSkarden::vSetValveRightMinDuty(float fPercent) { vSendDuty(SetValveRightMinDuty, fPercent); }
 
 void CSkarden::vSetNoisy(int iValue)
 {

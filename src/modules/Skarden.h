@@ -194,6 +194,9 @@ private:
     void vSendByte(int iCode, int iValue);
     void vSendBE16(int iCode, unsigned uiValue);
     void vSendCode(int iCode);
+    // Drains waiting replies, then sends a percentage clamped to 0..100.
+    void vSendDuty(int iCode, float fPercent);
+    void vInvalidateScaleFactors();
     void vDecode(const SMessage& clMsg);
     double dValid(const SValid& stValue, double dInvalid);
 

@@ -155,35 +155,36 @@ int CVelTaraTiltSensor::iQuery(const char* pcQuery, const char* const* ppcReplie
     return -1;
 }
 
-bool CVelTaraTiltSensor::bIsTiltModule(bool bRefresh)
+void CVelTaraTiltSensor::vCachedQuery(int& riState, bool bRefresh, const char* pcQuery, const char* const* ppcReplies,
+                                      int iReplies, int iNoAnswer)
 {
     iPurgeInput();
-    if (bRefresh || m_iModuleState == 2) {
-        static const char* const apcReplies[] = {"$PVLT,<,VT Tilt module"};
-        m_iModuleState = iQuery("a", apcReplies, 1) == 0 ? 0 : 1;
+    if (bRefresh || riState == 2) {
+        const int iReply = iQuery(pcQuery, ppcReplies, iReplies);
+        riState = iReply < 0 ? iNoAnswer : iReply;
     }
+}
+
+bool CVelTaraTiltSensor::bIsTiltModule(bool bRefresh)
+{
+    static const char* const apcReplies[] = {"$PVLT,<,VT Tilt module"};
+    vCachedQuery(m_iModuleState, bRefresh, "a", apcReplies, 1, 1);
     return m_iModuleState == 0;
 }
 
 bool CVelTaraTiltSensor::bQuerySteer(bool bRefresh)
 {
-    iPurgeInput();
-    if (bRefresh || m_iSteerState == 2) {
-        static const char* const apcReplies[] = {"$PVLT,<,Steer,1"};
-        m_iSteerState = iQuery("c,e", apcReplies, 1) == 0 ? 0 : 1;
-    }
+    static const char* const apcReplies[] = {"$PVLT,<,Steer,1"};
+    vCachedQuery(m_iSteerState, bRefresh, "c,e", apcReplies, 1, 1);
     return m_iSteerState == 0;
 }
 
 bool CVelTaraTiltSensor::bQueryTilt(bool bRefresh)
 {
-    iPurgeInput();
-    if (bRefresh || m_iTiltState == 2) {
-        static const char* const apcReplies[] = {"$PVLT,<,Tilt,0", "$PVLT,<,Tilt,1"};
-        // No answer leaves the state unknown, which reads as a failure.
-        const int iReply = iQuery("c,f", apcReplies, 2);
-        m_iTiltState = iReply < 0 ? 2 : iReply;
-    }
+    // "Tilt,0" gives 0, "Tilt,1" gives 1; no answer leaves the state unknown,
+    // which reads as a failure and asks again next time.
+    static const char* const apcReplies[] = {"$PVLT,<,Tilt,0", "$PVLT,<,Tilt,1"};
+    vCachedQuery(m_iTiltState, bRefresh, "c,f", apcReplies, 2, 2);
     return m_iTiltState == 0;
 }
 

@@ -92,6 +92,10 @@ private:
     // Sends the query until a line that begins with one of the replies comes
     // (index of it) or the query time has passed (-1).
     int iQuery(const char* pcQuery, const char* const* ppcReplies, int iReplies);
+    // Purges the input, then asks when refreshing or not asked yet: the
+    // state becomes the reply's index, or iNoAnswer.
+    void vCachedQuery(int& riState, bool bRefresh, const char* pcQuery, const char* const* ppcReplies, int iReplies,
+                      int iNoAnswer);
     bool bReadParam(unsigned short* pusParams, int iParam);
     bool bFormat(const char* pcFormat, ...);
     void vRestartStatus();

@@ -247,43 +247,30 @@ void CVideoSelector::vSelectInputs(const CCameraList& clCameras)
     vSendSelection();
 }
 
-void CVideoSelector::vSetFlip(int iInput, bool bOn)
+void CVideoSelector::vSetInputBit(uint8_t& rucBits, int iInput, bool bOn)
 {
     vProcessPendingMessages();
     if (iInput < 1 || iInput > iUsableInputs())
         return;
     const uint8_t ucBit = static_cast<uint8_t>(1u << (iInput - 1));
-    m_ucFlipBits = static_cast<uint8_t>(bOn ? (m_ucFlipBits | ucBit) : (m_ucFlipBits & ~ucBit));
+    rucBits = static_cast<uint8_t>(bOn ? (rucBits | ucBit) : (rucBits & ~ucBit));
     vSendSelection();
 }
 
-void CVideoSelector::vSetMirror(int iInput, bool bOn)
-{
-    vProcessPendingMessages();
-    if (iInput < 1 || iInput > iUsableInputs())
-        return;
-    const uint8_t ucBit = static_cast<uint8_t>(1u << (iInput - 1));
-    m_ucMirrorBits = static_cast<uint8_t>(bOn ? (m_ucMirrorBits | ucBit) : (m_ucMirrorBits & ~ucBit));
-    vSendSelection();
-}
+void CVideoSelector::vSetFlip(int iInput, bool bOn) { vSetInputBit(m_ucFlipBits, iInput, bOn); }
+void CVideoSelector::vSetMirror(int iInput, bool bOn) { vSetInputBit(m_ucMirrorBits, iInput, bOn); }
 
-void CVideoSelector::vSetFlips(const CCameraList& clInputs)
+void CVideoSelector::vSetInputBits(uint8_t& rucBits, const CCameraList& clInputs)
 {
     vProcessPendingMessages();
     if (clInputs.empty() || static_cast<int>(clInputs.size()) > m_iNumInputs)
         return;
-    m_ucFlipBits = ucBitsOf(clInputs);
+    rucBits = ucBitsOf(clInputs);
     vSendSelection();
 }
 
-void CVideoSelector::vSetMirrors(const CCameraList& clInputs)
-{
-    vProcessPendingMessages();
-    if (clInputs.empty() || static_cast<int>(clInputs.size()) > m_iNumInputs)
-        return;
-    m_ucMirrorBits = ucBitsOf(clInputs);
-    vSendSelection();
-}
+void CVideoSelector::vSetFlips(const CCameraList& clInputs) { vSetInputBits(m_ucFlipBits, clInputs); }
+void CVideoSelector::vSetMirrors(const CCameraList& clInputs) { vSetInputBits(m_ucMirrorBits, clInputs); }
 
 void CVideoSelector::vSetOutputFlag(bool bOn)
 {

@@ -88,6 +88,9 @@ private:
     void vSendCurrent();
     void vSendNext();
     void vSendSelection();
+    // Drain, check the input (or the list's size) and send the new state.
+    void vSetInputBit(uint8_t& rucBits, int iInput, bool bOn);
+    void vSetInputBits(uint8_t& rucBits, const CCameraList& clInputs);
     void vStep(bool bForward);
     // Inputs the selector has (at most 8, one bit each in a byte mask).
     int iUsableInputs() const;
