@@ -49,16 +49,7 @@ private:
     std::vector<T> m_clMore;
 };
 
-// Signed distance from the infinite line through l, positive on its left,
-// from coordinate differences: the products of whole UTM coordinates lose
-// micrometres, enough for a strip to miss its own points. A line of two
-// equal points gives the plain distance.
-inline double dSignedDistance(const xy& p, const line& l)
-{
-    const xy d = l.p1 - l.p0;
-    const double dLength = std::sqrt(dDot(d, d));
-    return dLength == 0.0 ? dDistance(p, l.p0) : dCross(d, p - l.p0) / dLength;
-}
+inline double dSignedDistance(const xy& p, const line& l) { return CStripTree::dSignedDistanceToLine(p, l); }
 
 // dDistanceToSegment without the foot, inline: the strip tests that every
 // query makes by the hundred spend a sixth of their time in the call.
@@ -86,6 +77,13 @@ double dUpperBound(const CStripTree& clChild, double dStripDistance)
 }
 
 } // namespace
+
+double CStripTree::dSignedDistanceToLine(const xy& p, const line& l)
+{
+    const xy d = l.p1 - l.p0;
+    const double dLength = std::sqrt(dDot(d, d));
+    return dLength == 0.0 ? dDistance(p, l.p0) : dCross(d, p - l.p0) / dLength;
+}
 
 CStripTree::StripTree(const xy* pclFirst, const xy* pclEnd, double dTolerance)
 {

@@ -64,6 +64,12 @@ public:
     // it; negative right of that chord unless bAbsolute.
     double dDistanceTo(const xy& p, line& stSegment, xy& clFoot, bool bAbsolute) const;
 
+    // Signed distance from the infinite line through l, positive on its left,
+    // from coordinate differences: the products of whole UTM coordinates lose
+    // micrometres, enough for a strip to miss its own points. A line of two
+    // equal points gives the plain distance.
+    static double dSignedDistanceToLine(const xy& p, const line& l);
+
     bool bIsLeaf() const { return !m_pclFront; }
     // m_fWl + m_fWr
     double dWidth() const { return static_cast<double>(m_fWl) + static_cast<double>(m_fWr); }
