@@ -225,12 +225,14 @@ int CAgPoint::iLoad(char* pcLine)
 
 CAgPoint::SDms CAgPoint::stToDms(double dDegrees, char cPositive, char cNegative)
 {
+    // Split in hundredths of a second, the precision shown, so that a value a
+    // hair below a whole minute shows as that minute and never as "60.00" seconds.
     SDms st;
     const double dAbs = std::fabs(dDegrees);
-    st.iDegrees = static_cast<int>(dAbs);
-    const double dMinutes = 60.0 * (dAbs - st.iDegrees);
-    st.iMinutes = static_cast<int>(dMinutes);
-    st.dSeconds = 60.0 * (dMinutes - st.iMinutes);
+    const long long llHundredths = std::isfinite(dAbs) && dAbs < 1e6 ? std::llround(dAbs * 360000.0) : 0;
+    st.iDegrees = static_cast<int>(llHundredths / 360000);
+    st.iMinutes = static_cast<int>(llHundredths % 360000 / 6000);
+    st.dSeconds = static_cast<double>(llHundredths % 6000) / 100.0;
     st.cHemisphere = dDegrees >= 0.0 ? cPositive : cNegative;
     return st;
 }
