@@ -69,6 +69,7 @@ public:
         CGeoData* operator*() const { return m_pstNode->pclObject; }
         bool operator==(const iterator& clOther) const;
         bool operator!=(const iterator& clOther) const { return !(*this == clOther); }
+        const CGeoObjectSet* pclGetSet() const { return m_pclSet; }
 
     private:
         int m_iClass = 0;
