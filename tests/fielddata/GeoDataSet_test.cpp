@@ -20,8 +20,8 @@ using TestKinds::CTestChain;
 
 namespace {
 
-constexpr double E0 = 500000.0;
-constexpr double N0 = 5500000.0;
+using TestKinds::E0;
+using TestKinds::N0;
 
 void vFill(CTestChain& cl, const std::vector<xy>& aclPoints)
 {

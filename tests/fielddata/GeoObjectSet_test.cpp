@@ -17,8 +17,8 @@ using TestKinds::CTestChain;
 
 namespace {
 
-constexpr double E0 = 500000.0;
-constexpr double N0 = 5500000.0;
+using TestKinds::E0;
+using TestKinds::N0;
 
 CAgPoint* pclPoint(unsigned int uiID, double dE = E0, double dN = N0, float fAlt = 0.0f)
 {

@@ -19,8 +19,8 @@ using TestKinds::clAt;
 
 namespace {
 
-constexpr double E0 = 500000.0;
-constexpr double N0 = 5500000.0;
+using TestKinds::E0;
+using TestKinds::N0;
 
 CPosition clAtMs(int iMs)
 {

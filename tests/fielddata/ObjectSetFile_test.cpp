@@ -413,3 +413,25 @@ TEST_F(ObjectSetFile, NoDataBlockAndOldVersions)
     EXPECT_EQ(iLoad(strOld, CKeyword::I_FT_GMF, clSet, &stError), Guidance::I_LOAD_SUCCESS);
     EXPECT_EQ(clSet.iFixOldDate(5070), 5000 + CClock::iFixOldDayOfYear(70, 2005));
 }
+
+TEST_F(ObjectSetFile, ImmediateWritingOfAppendedPositions)
+{
+    const std::string strFile = strPath("live.gmf");
+    CGMFile clFile(strFile.c_str(), 0);
+    ASSERT_EQ(clFile.iCreate(), 0);
+    CTestChain cl;
+    cl.vSetID(6);
+    cl.vSetFileMode(CGeoDataSet::I_FILE_MODE_IMMEDIATE, &clFile);
+    cl.vAddElement(clAt(TestKinds::E0, TestKinds::N0));
+    cl.vAddElement(clAt(TestKinds::E0 + 1, TestKinds::N0));
+    cl.vSetFileMode(0, nullptr); // keeps the file
+    EXPECT_EQ(cl.pclFile, &clFile);
+    cl.vAddElement(clAt(TestKinds::E0 + 2, TestKinds::N0));
+    clFile.iClose();
+    const std::string strText = strRead(strFile);
+    EXPECT_EQ(strText.rfind("$SPG__,6\r\n$TV___,", 0), 0u) << strText;
+    size_t uiLines = 0;
+    for (size_t uiAt = 0; (uiAt = strText.find("\r\n", uiAt)) != std::string::npos; uiAt += 2)
+        ++uiLines;
+    EXPECT_EQ(uiLines, 3u);
+}

@@ -22,6 +22,10 @@
 
 namespace TestKinds {
 
+// A place in the test frame (zone 32 north), metres.
+constexpr double E0 = 500000.0;
+constexpr double N0 = 5500000.0;
+
 inline CPosition clAt(double dE, double dN, float fAlt = 0.0f, float fTimeHMS = 0.0f)
 {
     CPosition::SUTMPos st;

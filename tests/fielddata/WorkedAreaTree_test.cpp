@@ -17,8 +17,8 @@ using TestKinds::CTestChain;
 
 namespace {
 
-constexpr double E0 = 500000.0;
-constexpr double N0 = 5500000.0;
+using TestKinds::E0;
+using TestKinds::N0;
 
 // A leaf that answers yes wherever its rectangle lets the question through.
 class CEverywhere : public CWorkedAreaNode {
