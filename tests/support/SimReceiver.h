@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <string>
@@ -26,8 +27,12 @@ public:
         : m_uiSpeed(uiSpeed)
     {
         char acName[256] = {};
-        if (::openpty(&m_iMaster, &m_iSlave, acName, nullptr, nullptr) == 0)
+        if (::openpty(&m_iMaster, &m_iSlave, acName, nullptr, nullptr) == 0) {
             m_strPort = acName;
+            // Programs the test starts must not hold the pair open.
+            ::fcntl(m_iMaster, F_SETFD, FD_CLOEXEC);
+            ::fcntl(m_iSlave, F_SETFD, FD_CLOEXEC);
+        }
     }
     ~CSimReceiver() { vUnplug(); }
     CSimReceiver(const CSimReceiver&) = delete;
@@ -54,7 +59,7 @@ public:
         std::string str = strBytes;
         if (uiPortSpeed() != m_uiSpeed)
             for (char& c : str)
-                c = cGarble(static_cast<unsigned char>(c));
+                c = cGarble(static_cast<unsigned char>(c), m_uiGarbled++);
         size_t uiDone = 0;
         while (uiDone < str.size()) {
             const ssize_t iPut = ::write(m_iMaster, str.data() + uiDone, str.size() - uiDone);
@@ -104,11 +109,15 @@ public:
         return "$" + strBody + acSum;
     }
 
-    // A fixed scramble of every byte value (73 is odd: no two bytes give one).
-    static char cGarble(unsigned char uc) { return static_cast<char>((uc * 73u + 41u) & 0xFFu); }
+    // A fixed scramble of the n-th garbled byte: any value can come out.
+    static char cGarble(unsigned char uc, unsigned uiNth)
+    {
+        return static_cast<char>((uc * 73u + 41u + uiNth * 151u) & 0xFFu);
+    }
 
 private:
     speed_t m_uiSpeed;
+    unsigned m_uiGarbled = 0;
     int m_iMaster = -1;
     int m_iSlave = -1;
     std::string m_strPort;
