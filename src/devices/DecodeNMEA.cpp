@@ -101,6 +101,24 @@ int iDaysInMonth(int iYear, int iMonth)
     return (iMonth == 2 && bIsLeapYear(iYear)) ? 29 : AI_DAYS[iMonth - 1];
 }
 
+// timegm in the full width of time_t.
+time_t tSecondsSince1970(int iYear, int iMonth, int iDay, int iHour, int iMinute, int iSecond)
+{
+    // In 64 bits: the offsets must not overflow for any field a sentence holds.
+    const auto iOffset = [](int iValue, int iBy) {
+        const long long ll = static_cast<long long>(iValue) - iBy;
+        return static_cast<int>(ll < INT_MIN ? INT_MIN : ll);
+    };
+    tm stTm{};
+    stTm.tm_year = iOffset(iYear, 1900);
+    stTm.tm_mon = iOffset(iMonth, 1);
+    stTm.tm_mday = iDay;
+    stTm.tm_hour = iHour;
+    stTm.tm_min = iMinute;
+    stTm.tm_sec = iSecond;
+    return ::timegm(&stTm);
+}
+
 } // namespace
 
 KS_SGGA stDecodeGGA(const std::vector<CTString>& aclFields)
@@ -181,8 +199,8 @@ KS_SZDA stDecodeZDA(const std::vector<CTString>& aclFields)
         !bIsDigitField(aclFields[4], 4, 4) || iYear < 1970 || iMonth < 1 || iMonth > 12 || iDay < 1 ||
         iDay > iDaysInMonth(iYear, iMonth))
         return st;
-    const int64_t llUtc = static_cast<int64_t>(iCvtYMDHMS(iYear, iMonth, iDay, 0, 0, 0)) + stTimeOfDay.tv_sec;
-    if (iYear > 2038 || llUtc > INT32_MAX)
+    const int64_t llUtc = static_cast<int64_t>(tSecondsSince1970(iYear, iMonth, iDay, 0, 0, 0)) + stTimeOfDay.tv_sec;
+    if (llUtc > INT32_MAX)
         return st;
     st.stUtc.iSec = static_cast<int32_t>(llUtc);
     st.stUtc.iUsec = static_cast<int32_t>(stTimeOfDay.tv_usec);
@@ -256,19 +274,7 @@ int iDaysSinceEpoch()
 
 int iCvtYMDHMS(int iYear, int iMonth, int iDay, int iHour, int iMinute, int iSecond)
 {
-    // In 64 bits: the offsets must not overflow for any field a sentence holds.
-    const auto iOffset = [](int iValue, int iBy) {
-        const long long ll = static_cast<long long>(iValue) - iBy;
-        return static_cast<int>(ll < INT_MIN ? INT_MIN : ll);
-    };
-    tm stTm{};
-    stTm.tm_year = iOffset(iYear, 1900);
-    stTm.tm_mon = iOffset(iMonth, 1);
-    stTm.tm_mday = iDay;
-    stTm.tm_hour = iHour;
-    stTm.tm_min = iMinute;
-    stTm.tm_sec = iSecond;
-    return static_cast<int>(::timegm(&stTm));
+    return static_cast<int>(tSecondsSince1970(iYear, iMonth, iDay, iHour, iMinute, iSecond));
 }
 
 void vResetState() { rstDayState() = SDayState{}; }

@@ -231,7 +231,9 @@ TEST_F(DecodeNMEATest, TimeRecordIsValidOnlyWithAWholeDateAndTime)
         {"$GPZDA,201530,11,00,2024,,*00", false},
         {"$GPZDA,201530,11,03,24,,*00", false},
         {"$GPZDA,201530,11,03,1969,,*00", false},
-        {"$GPZDA,201530,11,03,2039,,*00", false}, // past the record's 32-bit seconds
+        {"$GPZDA,031407,19,01,2038,,*00", true},  // the record's last 32-bit second
+        {"$GPZDA,031408,19,01,2038,,*00", false}, // past it
+        {"$GPZDA,201530,11,03,2038,,*00", false},
         {"$GPZDA,201530,11,-3,2024,,*00", false},
         {"$GPZDA,201530,11,03,20x4,,*00", false},
     };
