@@ -372,6 +372,31 @@ TEST_F(FixRelayTest, StartUpFailuresAndUsage)
     }
 }
 
+// Processor time for 10 minutes of a 20 Hz GGA + VTG stream, replayed as fast
+// as the pty takes it. Run by hand:
+//   test_fixrelay_FixRelay_test --gtest_also_run_disabled_tests --gtest_filter='*TenMinutes*'
+TEST_F(FixRelayTest, DISABLED_TenMinutesAt20HzReplayedAtFullSpeed)
+{
+    CSimReceiver clRx;
+    CRelay clRelay(m_clRoot, {"-n", "-q", clRx.strPort()});
+    ASSERT_TRUE(bSendUntilStored(clRx, strGGA(0), 1));
+    std::string strStream;
+    const int iFixes = 10 * 60 * 20;
+    for (int i = 0; i < iFixes; ++i)
+        strStream += strGGA(3600 * 100 + i * 5) + S_VTG;
+    const int iBefore = iStored();
+    const double dCpuBefore = clRelay.dCpuSeconds();
+    const auto tStart = std::chrono::steady_clock::now();
+    ASSERT_TRUE(clRx.bSend(strStream));
+    while (iStored() < iBefore + 2 * iFixes && clRelay.bRunning())
+        vSleepMs(10);
+    const double dWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count();
+    const double dCpu = clRelay.dCpuSeconds() - dCpuBefore;
+    EXPECT_EQ(iStored(), iBefore + 2 * iFixes);
+    std::printf("%d sentences (%zu bytes) in %.2f s; fixrelay processor time %.3f s (%.1f us per sentence)\n",
+                2 * iFixes, strStream.size(), dWall, dCpu, dCpu * 1e6 / (2 * iFixes));
+}
+
 TEST(FixRelayWithoutDriver, EndsWhenTheControlNodeCannotBeOpened)
 {
     TestSupport::CBoardRoot clRoot;
