@@ -1,6 +1,7 @@
 // The receiver's bytes to decoded records: a second of a 20 Hz GGA + VTG
 // stream through the sentence buffer (in 180-byte reads, as the daemon
 // reads) and the decoders. Items are sentences.
+#include "core/NMEAStuff.h"
 #include "devices/BufferNMEA.h"
 #include "devices/DecodeNMEA.h"
 #include "devices/ProcessData.h"
@@ -16,12 +17,7 @@ namespace {
 
 std::string strSentence(const std::string& strBody)
 {
-    unsigned char uc = 0;
-    for (const char c : strBody)
-        uc = static_cast<unsigned char>(uc ^ static_cast<unsigned char>(c));
-    char ac[8];
-    std::snprintf(ac, sizeof ac, "*%02X\r\n", uc);
-    return "$" + strBody + ac;
+    return "$" + strBody + "*" + NMEAStuff::clChecksumText("$" + strBody) + "\r\n";
 }
 
 // One second at 20 Hz: 40 sentences.

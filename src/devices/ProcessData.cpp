@@ -77,6 +77,19 @@ int32_t iEstimatePeriod(EKind eKind, const timeval& stReference)
     return I_PERIOD_UNKNOWN;
 }
 
+// A valid record gets its kind's period, measured at the reference time;
+// one that is not valid leaves the kind's measurement alone.
+template <class TRecord>
+bool bValidWithPeriod(TRecord& rstRecord, EKind eKind, const KS_STIMEVAL& rstReference)
+{
+    if (rstRecord.ucValid != 1)
+        return false;
+    const int32_t iPeriod = iEstimatePeriod(eKind, tvFromRecordTime(rstReference));
+    if (iPeriod != I_PERIOD_UNKNOWN)
+        rstRecord.iPeriodMs = iPeriod;
+    return true;
+}
+
 template <class TRecord>
 void vHandOn(KSFamily::CDeviceNode* pclControl, uint32_t uiRequest, TRecord& rstRecord)
 {
@@ -112,11 +125,8 @@ bool bProcessNMEAString(KSFamily::CDeviceNode* pclControl, const CTString& clSen
 bool bProcessGGA(KSFamily::CDeviceNode* pclControl, const std::vector<CTString>& aclFields)
 {
     KS_SGGA st = DecodeNMEA::stDecodeGGA(aclFields);
-    if (st.ucValid != 1)
+    if (!bValidWithPeriod(st, I_KIND_GGA, st.stGpsTime))
         return false;
-    const int32_t iPeriod = iEstimatePeriod(I_KIND_GGA, tvFromRecordTime(st.stGpsTime));
-    if (iPeriod != I_PERIOD_UNKNOWN)
-        st.iPeriodMs = iPeriod;
     vAdjustDifferntial(st);
     vHandOn(pclControl, KSGPS_IOCT_SETGGA, st);
     return true;
@@ -125,11 +135,8 @@ bool bProcessGGA(KSFamily::CDeviceNode* pclControl, const std::vector<CTString>&
 bool bProcessVTG(KSFamily::CDeviceNode* pclControl, const std::vector<CTString>& aclFields)
 {
     KS_SVTG st = DecodeNMEA::stDecodeVTG(aclFields);
-    if (st.ucValid != 1)
+    if (!bValidWithPeriod(st, I_KIND_VTG, st.stReceiveTime))
         return false;
-    const int32_t iPeriod = iEstimatePeriod(I_KIND_VTG, tvFromRecordTime(st.stReceiveTime));
-    if (iPeriod != I_PERIOD_UNKNOWN)
-        st.iPeriodMs = iPeriod;
     vHandOn(pclControl, KSGPS_IOCT_SETVTG, st);
     return true;
 }
@@ -137,11 +144,8 @@ bool bProcessVTG(KSFamily::CDeviceNode* pclControl, const std::vector<CTString>&
 bool bProcessZDA(KSFamily::CDeviceNode* pclControl, const std::vector<CTString>& aclFields)
 {
     KS_SZDA st = DecodeNMEA::stDecodeZDA(aclFields);
-    if (st.ucValid != 1)
+    if (!bValidWithPeriod(st, I_KIND_ZDA, st.stUtc))
         return false;
-    const int32_t iPeriod = iEstimatePeriod(I_KIND_ZDA, tvFromRecordTime(st.stUtc));
-    if (iPeriod != I_PERIOD_UNKNOWN)
-        st.iPeriodMs = iPeriod;
     vHandOn(pclControl, KSGPS_IOCT_SETZDA, st);
     return true;
 }

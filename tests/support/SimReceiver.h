@@ -7,11 +7,13 @@
 // the port (the master sees the slave's settings). When the two differ, the
 // bytes arrive garbled, as a UART sampling at the wrong speed delivers them:
 // nothing of the sentences survives and many bytes have their top bit set.
-// A pty has no framing-error counters, so the program sees none.
+// A pty has no framing-error counters, so the program sees none. Link
+// orvane_core.
 #pragma once
 
+#include "core/NMEAStuff.h"
+
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -101,12 +103,7 @@ public:
     // "$" + body + "*hh" + CR LF with the body's checksum.
     static std::string strSentence(const std::string& strBody)
     {
-        unsigned char uc = 0;
-        for (const char c : strBody)
-            uc = static_cast<unsigned char>(uc ^ static_cast<unsigned char>(c));
-        char acSum[8];
-        std::snprintf(acSum, sizeof acSum, "*%02X\r\n", uc);
-        return "$" + strBody + acSum;
+        return "$" + strBody + "*" + NMEAStuff::clChecksumText("$" + strBody) + "\r\n";
     }
 
     // A fixed scramble of the n-th garbled byte: any value can come out.
