@@ -1,5 +1,6 @@
 #include "devices/DecodeNMEA.h"
 
+#include "core/NumericLocale.h"
 #include "core/TimeStuff.h"
 
 #include <climits>
@@ -167,6 +168,7 @@ KS_SVTG stDecodeVTG(const std::vector<CTString>& aclFields)
     st.ucValid = !aclFields[7].empty() && aclFields[8].compare(0, 1, "K") == 0 && !aclFields[1].empty() &&
         aclFields[2].compare(0, 1, "T") == 0;
     st.stReceiveTime = stToRecordTime(TimeStuff::rstCurrentTime());
+    const CNumericLocale clCLocale;
     float fKmh = 0.0f;
     if (bScanFloat(aclFields[7], &fKmh))
         st.dSpeed = static_cast<double>(fKmh) * D_KMH_TO_MS;
