@@ -11,6 +11,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <csignal>
+#include <filesystem>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -370,6 +374,41 @@ TEST_F(FixRelayTest, StartUpFailuresAndUsage)
         EXPECT_EQ(st.strErr, rst.strErr) << rst.astrArgs.back();
         EXPECT_EQ(st.strOut, "") << rst.astrArgs.back();
     }
+}
+
+TEST_F(FixRelayTest, DetachesAndRunsOn)
+{
+    CSimReceiver clRx;
+    const std::string strPath = strRelayPath();
+    const TestSupport::SChildResult st = TestSupport::stRunInChild([&] {
+        // The detached daemon becomes this process's child, so it is found and stopped here.
+        ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+        const pid_t iStarted = ::fork();
+        if (iStarted == 0) {
+            ::execl(strPath.c_str(), strPath.c_str(), clRx.strPort().c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int iStatus = 0;
+        ::waitpid(iStarted, &iStatus, 0);
+        std::fflush(stdout);
+        pid_t iDaemon = -1;
+        for (int iTry = 0; iTry < 50 && iDaemon < 0; ++iTry, vSleepMs(20))
+            for (const auto& rclEntry : std::filesystem::directory_iterator("/proc")) {
+                const std::string strStat = strFile(rclEntry.path().string() + "/stat");
+                const size_t uiEnd = strStat.rfind(')');
+                if (uiEnd != std::string::npos && std::atoi(strStat.c_str() + uiEnd + 4) == ::getpid())
+                    iDaemon = std::atoi(strStat.c_str());
+            }
+        const bool bStored = iDaemon > 0 && bSendUntilStored(clRx, strGGA(4000000), 2);
+        if (iDaemon > 0) {
+            ::kill(iDaemon, SIGTERM);
+            ::waitpid(iDaemon, nullptr, 0);
+        }
+        return (WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : 99) + (iDaemon > 0 ? 0 : 10) + (bStored ? 0 : 20);
+    });
+    // The starting process ends with 0; the daemon it left delivers records.
+    EXPECT_EQ(st.iExitStatus, 0);
+    EXPECT_EQ(st.strOut, "Detaching\n");
 }
 
 // Processor time for 10 minutes of a 20 Hz GGA + VTG stream, replayed as fast
