@@ -3,8 +3,9 @@
 // non-finite values) must build, answer and walk without crashing or looping.
 #include "geometry/StripTree.h"
 
+#include "FuzzPoints.h"
+
 #include <cstdint>
-#include <cstring>
 #include <sstream>
 #include <vector>
 
@@ -16,18 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t uiSize)
     const double dTolerance = (pucData[0] >> 1) * 0.01;
     ++pucData;
     --uiSize;
-    std::vector<xy> clPoints;
-    if (bSmallInts) {
-        for (size_t i = 0; i + 1 < uiSize && clPoints.size() < 512; i += 2)
-            clPoints.emplace_back(static_cast<int8_t>(pucData[i]) * 0.5, static_cast<int8_t>(pucData[i + 1]) * 0.5);
-    } else {
-        for (size_t i = 0; i + 2 * sizeof(double) <= uiSize && clPoints.size() < 512; i += 2 * sizeof(double)) {
-            xy p;
-            std::memcpy(&p.x, pucData + i, sizeof(double));
-            std::memcpy(&p.y, pucData + i + sizeof(double), sizeof(double));
-            clPoints.push_back(p);
-        }
-    }
+    const std::vector<xy> clPoints = clFuzzPoints(pucData, uiSize, bSmallInts, 512);
     if (clPoints.size() < 2)
         return 0;
     CompGeom::StripTree::CStripTree clTree(clPoints.data(), clPoints.data() + clPoints.size(), dTolerance);

@@ -47,22 +47,25 @@ std::pair<line, line> clOffsetPair(const line& s, double d)
             line(clPolarPoint(s.p0, a, -d), clPolarPoint(s.p1, a, -d))};
 }
 
+namespace {
+
+// Both ends of s give one side of L, and it is not eWhich.
+bool bWhollyOnOtherSide(const line& s, const line& L, ESide eWhich)
+{
+    const ESide e0 = eSide(s.p0, L);
+    return e0 == eSide(s.p1, L) && e0 != eWhich;
+}
+
+} // namespace
+
 bool bLastOnOtherSide(const COffsetSegmentInfoList& clList, const line& L, ESide eWhich)
 {
-    if (clList.empty())
-        return false;
-    const line& stLast = clList.back().stSegment;
-    const ESide e0 = eSide(stLast.p0, L);
-    return e0 == eSide(stLast.p1, L) && e0 != eWhich;
+    return !clList.empty() && bWhollyOnOtherSide(clList.back().stSegment, L, eWhich);
 }
 
 bool bShouldSkipCurrent(const COffsetSegmentInfoList& clList, const line& L, ESide eWhich)
 {
-    if (clList.empty())
-        return false;
-    const line& stLast = clList.back().stSegment;
-    const ESide e0 = eSide(L.p0, stLast);
-    return e0 == eSide(L.p1, stLast) && e0 != eWhich;
+    return !clList.empty() && bWhollyOnOtherSide(L, clList.back().stSegment, eWhich);
 }
 
 line clPreviousOfSide(const COffsetSegmentInfoList& clList, const line& L, int iSide)
