@@ -2,7 +2,9 @@
 
 #include "core/Cogo.h"
 #include "geometry/Constants.h"
+#include "geometry/Primitives.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -38,6 +40,8 @@ bool bAhead(const xy& stFrom, const xy& stTo, double dHeading)
     const double d = dWrap(dBearing(stFrom, stTo) - dHeading);
     return d <= CompGeom::I_HALF_PI || d >= 3.0 * CompGeom::I_HALF_PI;
 }
+
+bool bSamePoint(const xy& a, const xy& b) { return std::fabs(a.x - b.x) < 1e-4 && std::fabs(a.y - b.y) < 1e-4; }
 
 } // namespace
 
@@ -99,6 +103,83 @@ int CDebounce::iUpdate(bool bSameRecord, int iValue)
     if (m_iCount > 3)
         m_iLatched = m_iCandidate;
     return m_iLatched != -1 ? m_iLatched : iValue;
+}
+
+SCoverageSearchValues stCoverageSearchValues(float fWidth, double dNearMargin, double dSearchMargin)
+{
+    const double w = fWidth / 2.0;
+    SCoverageSearchValues st;
+    st.fNearRadius = static_cast<float>(w + dNearMargin);
+    st.fNearRadiusSq = st.fNearRadius * st.fNearRadius;
+    st.fMargin = static_cast<float>(w + dSearchMargin);
+    st.fHalfWidthSq = static_cast<float>(w * w);
+    return st;
+}
+
+SCoverageSegment stFindNearestCoverageSegment(const std::vector<SCoverageCandidate>& clCandidates, const xy& p,
+                                              double dHeading, unsigned int uiNowMs)
+{
+    SCoverageSegment stFound;
+    auto vTake = [&](const SCoverageCandidate& stCandidate, const SSegListElement* pstStart, double dSq) {
+        stFound.stA = pstStart->stPoint();
+        stFound.stB = pstStart->pstNext->stPoint();
+        stFound.pstElement = pstStart;
+        stFound.pvRecord = stCandidate.pvRecord;
+        stFound.bFound = true;
+        if (!stFound.bNear) {
+            const SCoverageSearchValues& stV = *stCandidate.pstValues;
+            stFound.bNear = bIsNearlyPerpendicular(pstStart, dHeading) ? dSq < stV.fHalfWidthSq
+                                                                       : dSq < stV.fNearRadiusSq;
+        }
+        stFound.dDistanceSq = dSq;
+    };
+    for (const SCoverageCandidate& stCandidate : clCandidates) {
+        const SSegListElement* pstA = stCandidate.pstElement;
+        const SSegListElement* pstB = pstA != nullptr ? pstA->pstNext : nullptr;
+        if (pstB == nullptr || stCandidate.pstValues == nullptr)
+            continue;
+        if (bTooRecent(static_cast<unsigned int>(pstB->clPosition.iMsOfDay), uiNowMs))
+            continue;
+        const xy a = pstA->stPoint();
+        const xy b = pstB->stPoint();
+        if (bSamePoint(p, a) || bSamePoint(p, b)) {
+            // On a vertex: the segment is taken outright where the chain goes on.
+            const bool bTake = bSamePoint(p, a) ? pstA->pstPrev != nullptr : pstB->pstNext != nullptr;
+            if (!bTake)
+                continue;
+            stFound.stA = a;
+            stFound.stB = b;
+            stFound.pstElement = pstA;
+            stFound.pvRecord = stCandidate.pvRecord;
+            stFound.bFound = true;
+            stFound.bNear = true;
+            stFound.dDistanceSq = 0.0;
+            break;
+        }
+        const double dMargin = stCandidate.pstValues->fMargin;
+        if (p.x < std::min(a.x, b.x) - dMargin || p.x > std::max(a.x, b.x) + dMargin ||
+            p.y < std::min(a.y, b.y) - dMargin || p.y > std::max(a.y, b.y) + dMargin)
+            continue;
+        xy stNearest;
+        const double dSq = CompGeom::Primitives::dDistanceToSegmentSquared(line(a, b), p, &stNearest);
+        if (stFound.bFound && !(dSq < stFound.dDistanceSq))
+            continue;
+        if (!(dSq < dMargin * dMargin))
+            continue;
+        const bool bAtA = bSamePoint(stNearest, a);
+        const bool bAtB = !bAtA && bSamePoint(stNearest, b);
+        if ((!bAtA && !bAtB) || bIsPerpendicular(a, b, p, stNearest)) {
+            vTake(stCandidate, pstA, dSq);
+        } else if (bAtB && pstB->pstNext != nullptr) {
+            const EWedge e = eWedgeAt(pstA->clPosition.dSegmentBearing, pstB->clPosition.dSegmentBearing,
+                                      dBearing(b, p));
+            if (e == WEDGE_CURRENT)
+                vTake(stCandidate, pstA, dSq);
+            else if (e == WEDGE_NEXT)
+                vTake(stCandidate, pstB, dSq);
+        }
+    }
+    return stFound;
 }
 
 bool bTestCoverageEnd(const SSegListElement* pstEnd, int iSide, double dOffset, double dBest, const xy& p,

@@ -11,6 +11,8 @@
 #include "geometry/xy.h"
 #include "guidance/PointList.h"
 
+#include <vector>
+
 
 namespace Guidance {
 
@@ -61,6 +63,43 @@ private:
     int m_iCount = 0;
     int m_iLatched = -1; // -1: nothing latched yet
 };
+
+// Search values of one coverage record (single precision, metres), from its
+// recorded width and two margins a and b: near radius w/2 + a and its square,
+// search margin w/2 + b, and (w/2) squared.
+struct SCoverageSearchValues {
+    float fNearRadius = 0.0f;
+    float fNearRadiusSq = 0.0f;
+    float fMargin = 0.0f;
+    float fHalfWidthSq = 0.0f;
+};
+SCoverageSearchValues stCoverageSearchValues(float fWidth, double dNearMargin, double dSearchMargin);
+
+// One segment near the reference point, as the record mesh lists it: the
+// record (not owned, identity only), its search values and the segment's first
+// element; the segment runs to that element's next element.
+struct SCoverageCandidate {
+    const void* pvRecord = nullptr;
+    const SCoverageSearchValues* pstValues = nullptr;
+    const SSegListElement* pstElement = nullptr;
+};
+
+// The segment the search took.
+struct SCoverageSegment {
+    bool bFound = false;
+    bool bNear = false; // within the near radius (or half a width when crossing it)
+    xy stA, stB;
+    const SSegListElement* pstElement = nullptr;
+    const void* pvRecord = nullptr;
+    double dDistanceSq = 0.0;
+};
+
+// The nearest usable coverage segment to p among the candidates, in their
+// order: segments whose end was recorded less than 3 s before uiNowMs are
+// passed over (the vehicle's own fresh strip), and at a vertex shared by two
+// segments the wedge test decides.
+SCoverageSegment stFindNearestCoverageSegment(const std::vector<SCoverageCandidate>& clCandidates, const xy& p,
+                                              double dHeading, unsigned int uiNowMs);
 
 // Joining test at a polyline end: the candidate point lies o beside the end
 // (left of the outward direction for side 0, right for side 1). Succeeds when

@@ -216,3 +216,83 @@ TEST(CoverageEdge, LookAheadNeverTurnsBack)
 }
 
 } // namespace
+
+namespace {
+
+// Candidate list of every segment of one record, as the mesh would list it.
+std::vector<SCoverageCandidate> clAllSegments(CChain& rclChain, std::size_t uiPoints,
+                                              const SCoverageSearchValues& stValues)
+{
+    std::vector<SCoverageCandidate> cl;
+    for (std::size_t i = 0; i + 1 < uiPoints; ++i)
+        cl.push_back({&rclChain, &stValues, rclChain[i]});
+    return cl;
+}
+
+constexpr unsigned int I_NOW = 100000;
+
+TEST(CoverageSearch, NearestSegmentBesideAStraightStrip)
+{
+    CChain clChain({{0.0, 0.0}, {0.0, 10.0}, {0.0, 20.0}});
+    // 4 m strip: near radius 3 m, search margin 7 m.
+    const SCoverageSearchValues stValues = stCoverageSearchValues(4.0f, 1.0, 5.0);
+    EXPECT_FLOAT_EQ(stValues.fNearRadiusSq, 9.0f);
+    EXPECT_FLOAT_EQ(stValues.fMargin, 7.0f);
+    const auto clCandidates = clAllSegments(clChain, 3, stValues);
+
+    SCoverageSegment st = stFindNearestCoverageSegment(clCandidates, xy(2.5, 5.0), 0.0, I_NOW);
+    ASSERT_TRUE(st.bFound);
+    EXPECT_TRUE(st.bNear);
+    EXPECT_EQ(st.pstElement, clChain[0]);
+    EXPECT_EQ(st.pvRecord, &clChain);
+    EXPECT_NEAR(st.dDistanceSq, 6.25, 1e-9);
+
+    st = stFindNearestCoverageSegment(clCandidates, xy(5.0, 15.0), 0.0, I_NOW);
+    ASSERT_TRUE(st.bFound);
+    EXPECT_FALSE(st.bNear);
+    EXPECT_EQ(st.pstElement, clChain[1]);
+
+    // Crossing the strip at right angles counts as near only within half a width.
+    st = stFindNearestCoverageSegment(clCandidates, xy(2.5, 5.0), I_HALF_PI, I_NOW);
+    EXPECT_TRUE(st.bFound);
+    EXPECT_FALSE(st.bNear);
+
+    EXPECT_FALSE(stFindNearestCoverageSegment(clCandidates, xy(7.5, 5.0), 0.0, I_NOW).bFound);
+
+    // On a vertex where the chain goes on: taken outright.
+    st = stFindNearestCoverageSegment(clCandidates, xy(0.0, 10.0), 0.0, I_NOW);
+    EXPECT_TRUE(st.bFound && st.bNear);
+    EXPECT_EQ(st.pstElement, clChain[0]);
+}
+
+TEST(CoverageSearch, FreshlyRecordedSegmentIsPassedOver)
+{
+    CChain clChain({{0.0, 0.0}, {0.0, 10.0}, {0.0, 20.0}});
+    const SCoverageSearchValues stValues = stCoverageSearchValues(4.0f, 1.0, 5.0);
+    const auto clCandidates = clAllSegments(clChain, 3, stValues);
+    clChain[1]->clPosition.iMsOfDay = I_NOW - 2500;
+    EXPECT_FALSE(stFindNearestCoverageSegment(clCandidates, xy(2.5, 5.0), 0.0, I_NOW).bFound);
+    clChain[1]->clPosition.iMsOfDay = I_NOW - 3500;
+    EXPECT_TRUE(stFindNearestCoverageSegment(clCandidates, xy(2.5, 5.0), 0.0, I_NOW).bFound);
+}
+
+TEST(CoverageSearch, WedgeAtABendPicksTheNearerPerpendicular)
+{
+    CChain clChain({{0.0, 0.0}, {0.0, 10.0}, {10.0, 10.0}});
+    const SCoverageSearchValues stValues = stCoverageSearchValues(4.0f, 1.0, 5.0);
+    const auto clCandidates = clAllSegments(clChain, 3, stValues);
+    SCoverageSegment st = stFindNearestCoverageSegment(clCandidates, xy(-1.0, 13.0), 0.0, I_NOW);
+    ASSERT_TRUE(st.bFound);
+    EXPECT_EQ(st.pstElement, clChain[1]);
+    vExpectNear(st.stA, xy(0.0, 10.0));
+    vExpectNear(st.stB, xy(10.0, 10.0));
+    st = stFindNearestCoverageSegment(clCandidates, xy(-3.0, 11.0), 0.0, I_NOW);
+    ASSERT_TRUE(st.bFound);
+    EXPECT_EQ(st.pstElement, clChain[0]);
+    // Inside the bend, the nearest point is within a segment.
+    st = stFindNearestCoverageSegment(clCandidates, xy(2.0, 7.0), 0.0, I_NOW);
+    ASSERT_TRUE(st.bFound);
+    EXPECT_EQ(st.pstElement, clChain[0]);
+}
+
+} // namespace
