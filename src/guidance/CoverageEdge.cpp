@@ -201,6 +201,43 @@ bool bTestCoverageEnd(const SSegListElement* pstEnd, int iSide, double dOffset, 
     return rdDistanceSq < dBest;
 }
 
+SCoverageEnd stFindCoverageEnd(const std::vector<SCoverageRecordEnds>& clRecords, double dSwathWidth, const xy& p,
+                               double dHeading, const void* pvRecording)
+{
+    SCoverageEnd stWinner;
+    double dBest = 1.5 * dSwathWidth * 1.5 * dSwathWidth;
+    for (const SCoverageRecordEnds& stRecord : clRecords) {
+        if (stRecord.uiCount < 11 || stRecord.pstFirst == nullptr || stRecord.pstLast == nullptr)
+            continue;
+        const double dOffset = dSwathWidth / 2.0 + stRecord.fWidth / 2.0;
+        for (int iTest = 0; iTest < 4; ++iTest) {
+            const bool bFirst = iTest < 2;
+            if (!bFirst && stRecord.pvRecord == pvRecording)
+                break;
+            const SSegListElement* pstEnd = bFirst ? stRecord.pstFirst : stRecord.pstLast;
+            const SSegListElement* pstInward = bFirst ? pstEnd->pstNext : pstEnd->pstPrev;
+            if (pstInward == nullptr)
+                continue;
+            double dSq = 0.0;
+            xy stCandidate;
+            if (!bTestCoverageEnd(pstEnd, iTest % 2, dOffset, dBest, p, dHeading, dSq, stCandidate))
+                continue;
+            dBest = dSq;
+            stWinner.bFound = true;
+            stWinner.pvRecord = stRecord.pvRecord;
+            stWinner.pstEnd = pstEnd;
+            stWinner.iSide = iTest % 2;
+            stWinner.iForward = bFirst ? 1 : 0;
+            stWinner.dOffset = dOffset;
+            stWinner.stA = pstEnd->stPoint();
+            stWinner.stB = pstInward->stPoint();
+        }
+    }
+    if (stWinner.bFound && CompGeom::Primitives::dDistanceSquared(p, stWinner.stA) < dBest)
+        stWinner = SCoverageEnd();
+    return stWinner;
+}
+
 double dGetExtHeading(const SSegListElement* pstElement, int iVertices)
 {
     assert(iVertices >= 2);

@@ -109,6 +109,34 @@ SCoverageSegment stFindNearestCoverageSegment(const std::vector<SCoverageCandida
 bool bTestCoverageEnd(const SSegListElement* pstEnd, int iSide, double dOffset, double dBest, const xy& p,
                       double dHeading, double& rdDistanceSq, xy& rstCandidate);
 
+// A coverage record as the end search sees it (record not owned).
+struct SCoverageRecordEnds {
+    const void* pvRecord = nullptr;
+    const SSegListElement* pstFirst = nullptr;
+    const SSegListElement* pstLast = nullptr;
+    unsigned int uiCount = 0;
+    float fWidth = 0.0f; // recorded width (m)
+};
+
+// The polyline end to join when no segment lies beside the vehicle.
+struct SCoverageEnd {
+    bool bFound = false;
+    const void* pvRecord = nullptr;
+    const SSegListElement* pstEnd = nullptr;
+    int iSide = 0;
+    int iForward = 1;    // 1: walk along the next links (a first end), 0: along the previous links
+    double dOffset = 0.0; // swath/2 + recorded width/2
+    xy stA, stB;          // the end and its neighbour: the temporary line's points
+};
+
+// Among records of at least 11 points, the end whose joining point (o beside
+// it) is nearest to p within 1.5 swath widths, ahead and with the polyline
+// running away along the heading. The last end of pvRecording (the line being
+// recorded now) is never joined; a winner whose end vertex lies nearer to p
+// than its joining point is refused.
+SCoverageEnd stFindCoverageEnd(const std::vector<SCoverageRecordEnds>& clRecords, double dSwathWidth, const xy& p,
+                               double dHeading, const void* pvRecording);
+
 // Mean of the bearings from each of at most iVertices elements, after the
 // first, to the one visited before it; follows the next links when the
 // element has a next element, else the previous links.

@@ -296,3 +296,40 @@ TEST(CoverageSearch, WedgeAtABendPicksTheNearerPerpendicular)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CoverageSearch, JoiningAPolylineEnd)
+{
+    std::vector<xy> clPoints;
+    for (int i = 0; i <= 10; ++i)
+        clPoints.emplace_back(0.0, 10.0 * i);
+    CChain clChain(clPoints);
+    const SCoverageRecordEnds stRecord{&clChain, clChain[0], clChain[10], 11, 4.0f};
+    // Swath 6 m: joining points 5 m beside the ends, searched within 9 m.
+    SCoverageEnd st = stFindCoverageEnd({stRecord}, 6.0, xy(5.0, 106.0), I_PI, nullptr);
+    ASSERT_TRUE(st.bFound);
+    EXPECT_EQ(st.pstEnd, clChain[10]);
+    EXPECT_EQ(st.iSide, 0);
+    EXPECT_EQ(st.iForward, 0);
+    EXPECT_DOUBLE_EQ(st.dOffset, 5.0);
+    vExpectNear(st.stA, xy(0.0, 100.0));
+    vExpectNear(st.stB, xy(0.0, 90.0));
+
+    // The other side, at the first end, driving north.
+    st = stFindCoverageEnd({stRecord}, 6.0, xy(5.0, -6.0), 0.0, nullptr);
+    ASSERT_TRUE(st.bFound);
+    EXPECT_EQ(st.pstEnd, clChain[0]);
+    EXPECT_EQ(st.iSide, 1);
+    EXPECT_EQ(st.iForward, 1);
+
+    // Too far, the line being recorded, an end nearer than its joining point, too few points.
+    EXPECT_FALSE(stFindCoverageEnd({stRecord}, 6.0, xy(5.0, 110.0), I_PI, nullptr).bFound);
+    EXPECT_FALSE(stFindCoverageEnd({stRecord}, 6.0, xy(5.0, 106.0), I_PI, &clChain).bFound);
+    EXPECT_FALSE(stFindCoverageEnd({stRecord}, 6.0, xy(1.0, 103.0), I_PI, nullptr).bFound);
+    SCoverageRecordEnds stShort = stRecord;
+    stShort.uiCount = 10;
+    EXPECT_FALSE(stFindCoverageEnd({stShort}, 6.0, xy(5.0, 106.0), I_PI, nullptr).bFound);
+}
+
+} // namespace
