@@ -105,6 +105,12 @@ int CDebounce::iUpdate(bool bSameRecord, int iValue)
     return m_iLatched != -1 ? m_iLatched : iValue;
 }
 
+void vPrepareCoverageChain(SSegListElement* pstFirst)
+{
+    for (SSegListElement* pst = pstFirst; pst != nullptr && pst->pstNext != nullptr; pst = pst->pstNext)
+        vSetSegmentBearing(pst, pst->pstNext);
+}
+
 SCoverageSearchValues stCoverageSearchValues(float fWidth, double dNearMargin, double dSearchMargin)
 {
     const double w = fWidth / 2.0;
@@ -125,6 +131,7 @@ SCoverageSegment stFindNearestCoverageSegment(const std::vector<SCoverageCandida
         stFound.stB = pstStart->pstNext->stPoint();
         stFound.pstElement = pstStart;
         stFound.pvRecord = stCandidate.pvRecord;
+        stFound.fWidth = stCandidate.fWidth;
         stFound.bFound = true;
         if (!stFound.bNear) {
             const SCoverageSearchValues& stV = *stCandidate.pstValues;
@@ -151,6 +158,7 @@ SCoverageSegment stFindNearestCoverageSegment(const std::vector<SCoverageCandida
             stFound.stB = b;
             stFound.pstElement = pstA;
             stFound.pvRecord = stCandidate.pvRecord;
+            stFound.fWidth = stCandidate.fWidth;
             stFound.bFound = true;
             stFound.bNear = true;
             stFound.dDistanceSq = 0.0;

@@ -64,6 +64,9 @@ private:
     int m_iLatched = -1; // -1: nothing latched yet
 };
 
+// Fills the segment bearing of every element of the chain but the last.
+void vPrepareCoverageChain(SSegListElement* pstFirst);
+
 // Search values of one coverage record (single precision, metres), from its
 // recorded width and two margins a and b: near radius w/2 + a and its square,
 // search margin w/2 + b, and (w/2) squared.
@@ -82,6 +85,7 @@ struct SCoverageCandidate {
     const void* pvRecord = nullptr;
     const SCoverageSearchValues* pstValues = nullptr;
     const SSegListElement* pstElement = nullptr;
+    float fWidth = 0.0f; // the record's recorded width (m)
 };
 
 // The segment the search took.
@@ -91,6 +95,7 @@ struct SCoverageSegment {
     xy stA, stB;
     const SSegListElement* pstElement = nullptr;
     const void* pvRecord = nullptr;
+    float fWidth = 0.0f; // of the record
     double dDistanceSq = 0.0;
 };
 

@@ -49,4 +49,27 @@ CCoverageEdgeLine::SLine CCoverageEdgeLine::stMake(const SCoverageSegment& stSeg
     return stLine;
 }
 
+bool CCoverageEdgeLine::bCompute(const std::vector<SCoverageCandidate>& clCandidates,
+                                 const std::vector<SCoverageRecordEnds>& clRecords, const void* pvRecording,
+                                 double dSwathWidth, const SFix& stFix, const FPass& fnPass, SLine& rstLine,
+                                 CPointList& rclPoints)
+{
+    rclPoints.resize(4);
+    rstLine = SLine();
+    if (clRecords.empty()) {
+        rclPoints.clear();
+        return false;
+    }
+    const SCoverageSegment stSegment =
+        stFindNearestCoverageSegment(clCandidates, stFix.stReference, stFix.dHeading, stFix.uiNowMs);
+    const SCoverageEnd stEnd = stSegment.bFound ? SCoverageEnd()
+                                                : stFindCoverageEnd(clRecords, dSwathWidth, stFix.stReference,
+                                                                    stFix.dHeading, pvRecording);
+    rstLine = stMake(stSegment, stSegment.fWidth, stEnd, dSwathWidth, stFix.dHeading, fnPass);
+    if (rstLine.bValid)
+        vFillCoverageEdgePoints(stFix.dSpeed, stFix.dHeading, rstLine.pstStart, stFix.bBoomOffset, rstLine.iSide,
+                                rstLine.iForward, rstLine.dOffset, stFix.stReference, stFix.stHeld, rclPoints);
+    return stSegment.bNear;
+}
+
 } // namespace Guidance

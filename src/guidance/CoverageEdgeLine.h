@@ -35,6 +35,24 @@ public:
     SLine stMake(const SCoverageSegment& stSegment, float fRecordWidth, const SCoverageEnd& stEnd,
                  double dSwathWidth, double dHeading, const FPass& fnPass);
 
+    struct SFix {
+        xy stReference;           // the position guidance works from (m)
+        xy stHeld;                // the vehicle model's held antenna position (m)
+        double dHeading = 0.0;    // compass heading (rad)
+        double dSpeed = 0.0;      // m/s
+        unsigned int uiNowMs = 0; // time of day
+        bool bBoomOffset = false; // the engine works with a boom-offset provider
+    };
+
+    // The per-fix step: the segment beside the vehicle (or the end to join),
+    // the temporary line and the four look-ahead points. clRecords holds the
+    // coverage records of the data set, clCandidates the mesh's segments near
+    // the reference position; pvRecording is the line being recorded now.
+    // Without coverage records the point list is emptied. Returns the near flag.
+    bool bCompute(const std::vector<SCoverageCandidate>& clCandidates,
+                  const std::vector<SCoverageRecordEnds>& clRecords, const void* pvRecording, double dSwathWidth,
+                  const SFix& stFix, const FPass& fnPass, SLine& rstLine, CPointList& rclPoints);
+
     const void* pvLastRecord() const { return m_pvLastRecord; }
 
 private:
