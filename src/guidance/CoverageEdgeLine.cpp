@@ -3,6 +3,7 @@
 #include "core/Cogo.h"
 #include "geometry/Constants.h"
 
+#include <cassert>
 #include <cmath>
 
 namespace Guidance {
@@ -11,6 +12,7 @@ CCoverageEdgeLine::SLine CCoverageEdgeLine::stMake(const SCoverageSegment& stSeg
                                                    const SCoverageEnd& stEnd, double dSwathWidth, double dHeading,
                                                    const FPass& fnPass)
 {
+    assert(fnPass);
     SLine stLine;
     if (stSegment.bFound) {
         stLine.dOffset = dSwathWidth / 2.0 + fRecordWidth / 2.0;
