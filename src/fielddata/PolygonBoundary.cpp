@@ -119,6 +119,14 @@ void CPolygonBoundary::vAddElement(CPosition* pclPosition)
     CPolygon::vAddElement(pclPosition);
     if (pclThinned != nullptr) {
         const bool bKept = pclThinned->bAddThinned(pclPosition, fThinTolerance);
+        if (bKept && bPending && pclThinned->uiCount >= 2) {
+            // The last dropped position is where the outline left the kept
+            // line (a corner driven into along a straight side): without it
+            // the thinned outline cuts the corner by metres, not by the tolerance.
+            pclThinned->vRemoveLast();
+            pclThinned->bAddThinned(&clPending, 0.0f);
+            pclThinned->bAddThinned(pclPosition, 0.0f);
+        }
         bPending = !bKept;
         if (!bKept)
             clPending = *pclPosition;
