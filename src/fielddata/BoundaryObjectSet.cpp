@@ -22,6 +22,17 @@ bool bIsClosed(const CGeoData* pcl)
     return pcl->eState == CGeoData::I_DATA_CLOSED;
 }
 
+// Holes subtract from the field's area.
+double dNetAreaTerm(CPolygonBoundary* pcl, int /*iRing*/)
+{
+    return bIsHole(pcl) ? -pcl->dGetArea() : pcl->dGetArea();
+}
+
+double dPerimeterTerm(CPolygonBoundary* pcl, int iRing)
+{
+    return pcl->iRingType == iRing ? pcl->dGetPathLength() : 0.0;
+}
+
 } // namespace
 
 CBoundaryObjectSet::CBoundaryObjectSet(int iZone, int iHemisphere) : CGeoObjectSet(iZone, iHemisphere)
@@ -118,9 +129,9 @@ void CBoundaryObjectSet::vCloseBoundaries()
     pclKept->uiID = 1;
 }
 
-int CBoundaryObjectSet::iGetArea(double* pdArea) const
+int CBoundaryObjectSet::iSumClosed(double (*pfTerm)(CPolygonBoundary*, int), int iRing, double* pdSum) const
 {
-    *pdArea = 0.0;
+    *pdSum = 0.0;
     int iStatus = I_RES_NOTHING_TO_WRITE;
     for (SObjectNode* pst = pstFirstObj; pst != nullptr; pst = pst->pstNext) {
         if (!bIsBoundary(pst->pclObject))
@@ -132,9 +143,14 @@ int CBoundaryObjectSet::iGetArea(double* pdArea) const
             iStatus = I_RES_OPEN_BOUNDARY;
             continue;
         }
-        *pdArea += bIsHole(pcl) ? -pcl->dGetArea() : pcl->dGetArea();
+        *pdSum += pfTerm(pcl, iRing);
     }
     return iStatus;
+}
+
+int CBoundaryObjectSet::iGetArea(double* pdArea) const
+{
+    return iSumClosed(&dNetAreaTerm, 0, pdArea);
 }
 
 bool CBoundaryObjectSet::bHasUsableBoundary() const
@@ -208,32 +224,12 @@ int CBoundaryObjectSet::iGetOpenBoundary(CGeoData** ppclOut) const
     return iOpen > 0 ? iOpen - 1 : 0;
 }
 
-int CBoundaryObjectSet::iSumPerimeter(int iRing, double* pdPerimeter) const
-{
-    *pdPerimeter = 0.0;
-    int iStatus = I_RES_NOTHING_TO_WRITE;
-    for (SObjectNode* pst = pstFirstObj; pst != nullptr; pst = pst->pstNext) {
-        if (!bIsBoundary(pst->pclObject))
-            continue;
-        CPolygonBoundary* pcl = static_cast<CPolygonBoundary*>(pst->pclObject);
-        if (iStatus == I_RES_NOTHING_TO_WRITE)
-            iStatus = I_RES_SUCCESS;
-        if (!bIsClosed(pcl)) {
-            iStatus = I_RES_OPEN_BOUNDARY;
-            continue;
-        }
-        if (pcl->iRingType == iRing)
-            *pdPerimeter += pcl->dGetPathLength();
-    }
-    return iStatus;
-}
-
 int CBoundaryObjectSet::iGetInteriorPerimeter(double* pdPerimeter) const
 {
-    return iSumPerimeter(CPolygon::I_RING_INTERIOR, pdPerimeter);
+    return iSumClosed(&dPerimeterTerm, CPolygon::I_RING_INTERIOR, pdPerimeter);
 }
 
 int CBoundaryObjectSet::iGetExteriorPerimeter(double* pdPerimeter) const
 {
-    return iSumPerimeter(CPolygon::I_RING_EXTERIOR, pdPerimeter);
+    return iSumClosed(&dPerimeterTerm, CPolygon::I_RING_EXTERIOR, pdPerimeter);
 }

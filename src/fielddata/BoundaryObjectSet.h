@@ -47,6 +47,7 @@ public:
     int iGetExteriorPerimeter(double* pdPerimeter) const;
 
 private:
-    int iSumPerimeter(int iRing, double* pdPerimeter) const;
+    // Sum of pfTerm over the closed boundaries, with the status of iGetArea.
+    int iSumClosed(double (*pfTerm)(CPolygonBoundary*, int), int iRing, double* pdSum) const;
     CPolygonBoundary* pclBoundary(int iIndex) const;
 };

@@ -4,6 +4,7 @@
 #include "core/Keyword.h"
 #include "core/TStringOps.h"
 #include "core/UnitsCalculator.h"
+#include "fielddata/AttributeText.h"
 #include "fielddata/GeoObjectSet.h"
 
 #include <cassert>
@@ -346,25 +347,13 @@ bool CPolygon::bIsIdentical(const CPolygon* pclOther) const
 
 void CPolygon::vGetAttribute(char* pcText, int iSize) const
 {
-    if (iSize <= 0)
-        return;
-    pcText[0] = '\0';
-    if (pcAttribute == nullptr)
-        return;
-    std::strncpy(pcText, pcAttribute, static_cast<size_t>(iSize - 1));
-    pcText[iSize - 1] = '\0';
+    AttributeText::vCopyOut(pcAttribute, pcText, iSize);
 }
 
 void CPolygon::vSetAttribute(const char* pcText)
 {
     delete[] pcAttribute;
-    pcAttribute = nullptr;
-    if (pcText == nullptr || pcText[0] == '\0')
-        return;
-    const size_t iSize = std::strlen(pcText);
-    assert(128 > iSize);
-    pcAttribute = new char[iSize + 1];
-    std::memcpy(pcAttribute, pcText, iSize + 1);
+    pcAttribute = AttributeText::pcNewCopy(pcText, I_MAX_ATTRIBUTE);
 }
 
 void CPolygon::vGetInfoText(char* pcText, int iSize, const SDisplaySettings* pstDisplay,

@@ -4,6 +4,7 @@
 #include "core/GPSPosition.h"
 #include "core/Keyword.h"
 #include "core/TStringOps.h"
+#include "fielddata/AttributeText.h"
 
 #include <cassert>
 #include <climits>
@@ -56,25 +57,13 @@ unsigned int CSprayEvent::uiGetCountToWrite() const
 
 void CSprayEvent::vGetAttribute(char* pcText, int iSize) const
 {
-    if (pcText == nullptr || iSize <= 0)
-        return;
-    pcText[0] = '\0';
-    if (pcAttribute == nullptr)
-        return;
-    std::strncpy(pcText, pcAttribute, static_cast<size_t>(iSize - 1));
-    pcText[iSize - 1] = '\0';
+    AttributeText::vCopyOut(pcAttribute, pcText, iSize);
 }
 
 void CSprayEvent::vSetAttribute(const char* pcText)
 {
     delete[] pcAttribute;
-    pcAttribute = nullptr;
-    if (pcText == nullptr || pcText[0] == '\0')
-        return;
-    const size_t iSize = std::strlen(pcText);
-    assert(I_MAX_ATTRIBUTE > iSize);
-    pcAttribute = new char[iSize + 1];
-    std::memcpy(pcAttribute, pcText, iSize + 1);
+    pcAttribute = AttributeText::pcNewCopy(pcText, I_MAX_ATTRIBUTE);
 }
 
 int CSprayEvent::iWriteToFile(CAgFile* pclFile)
