@@ -81,6 +81,15 @@ int iLoad(int iType, const char* pcName, const uint8_t* pucData, size_t uiSize, 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t uiSize)
 {
+    // The queries below need the program-wide frame even when the input holds no position.
+    static const bool s_bFrame = [] {
+        CPosition::SLatLonPos stOrigin;
+        stOrigin.dLatitude = 50.0;
+        stOrigin.dLongitude = 8.5;
+        CPosition clFrame(&stOrigin);
+        return CPosition::bUTMValid();
+    }();
+    (void)s_bFrame;
     {
         CBoundaryObjectSet clSet(0, 0);
         iLoad(CKeyword::I_FT_BND, "/in.bnd", pucData, uiSize, &clSet);

@@ -32,6 +32,7 @@ constexpr double D_RAY_END = 10000000.0;
 // Below this many chain elements a plain walk is as quick as the slab index.
 constexpr unsigned int I_INDEX_MIN = 32;
 constexpr double D_PI = 3.141592653589793;
+constexpr int I_MS_PER_DAY = 86400000;
 
 int iCCW(double dX0, double dY0, double dX1, double dY1, double dX2, double dY2)
 {
@@ -494,6 +495,9 @@ int CPolygon::iParseVertex(char* pcLine, SPolygonVertex* pstVertex)
     if (!bParseUnsigned(pcRest, &uiNumber) || uiNumber == 0)
         return I_RES_BAD_ELEMENT;
     if (pstVertex->clPosition.iSetLatLonPos(&stLatLon) != CPosition::I_RES_SUCCESS)
+        return I_RES_BAD_ELEMENT;
+    // Minutes or seconds above 59 make a time past midnight that no line may carry.
+    if (pstVertex->clPosition.iMsOfDay < 0 || pstVertex->clPosition.iMsOfDay >= I_MS_PER_DAY)
         return I_RES_BAD_ELEMENT;
     pstVertex->uiPolygon = uiNumber;
     return I_RES_SUCCESS;

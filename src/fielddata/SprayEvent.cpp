@@ -15,6 +15,7 @@ namespace {
 constexpr char I_KEY_FAMILY[] = "$EV__";
 constexpr char I_KEY_EVENT[] = "$EV___";
 constexpr char I_KEY_HAZARD[] = "$EV__H";
+constexpr int I_MS_PER_DAY = 86400000;
 
 } // namespace
 
@@ -144,6 +145,9 @@ int CSprayEvent::iLoad(char* pcLine)
     clTime.m_usBitFlags = 0;
     clTime.vSetTimeHMS(stLL.fTimeHMS);
     clTime.iYYDDD = stLL.iYYDDD;
+    // Minutes or seconds above 59 make a time past midnight that no line may carry.
+    if (clTime.iMsOfDay < 0 || clTime.iMsOfDay >= I_MS_PER_DAY)
+        return I_RES_NO_ELEMENT;
     if (acKeyword[5] == 'H')
         clTime.vSetFlag(I_HAZARD_BIT);
     clPosition = clTime;

@@ -329,6 +329,7 @@ TEST(PolygonParse, StartAndVertexLinesAreRefusedWithCodes)
         {"$PG___,2410012000.00", CGeoData::I_RES_BAD_ELEMENT},  // 20 characters
         {"$PG___,24100120000.00,95.0000000,8.5000000,0.00,4", CGeoData::I_RES_BAD_ELEMENT},
         {"$PG___,24100120000.00,50.0000000,8.5000000,0.00", CGeoData::I_RES_BAD_ELEMENT},
+        {"$PG___,48200239998.00,50.0000000,8.5000000,0.00,4", CGeoData::I_RES_BAD_ELEMENT}, // 23:99:98
     };
     for (const SCase& st : astVertices) {
         CPolygon clPolygon;
