@@ -1,10 +1,11 @@
 #include "RtcSim.h"
 
+#include "devices/RtcTime.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <linux/rtc.h>
 
 namespace BoardSim {
 
@@ -28,14 +29,7 @@ std::vector<SNodeEntry> CRtcSim::aclNodes()
                              struct tm stTm{};
                              gmtime_r(&tNow, &stTm);
                              rtc_time stRtc{};
-                             stRtc.tm_sec = stTm.tm_sec;
-                             stRtc.tm_min = stTm.tm_min;
-                             stRtc.tm_hour = stTm.tm_hour;
-                             stRtc.tm_mday = stTm.tm_mday;
-                             stRtc.tm_mon = stTm.tm_mon;
-                             stRtc.tm_year = stTm.tm_year;
-                             stRtc.tm_wday = stTm.tm_wday;
-                             stRtc.tm_yday = stTm.tm_yday;
+                             KSFamily::RTC::vCopyClockFields(stTm, stRtc);
                              const uint8_t* puc = reinterpret_cast<const uint8_t*>(&stRtc);
                              rstCall.aucOut.assign(puc, puc + sizeof stRtc);
                              return 0;
@@ -48,12 +42,7 @@ std::vector<SNodeEntry> CRtcSim::aclNodes()
                                 return -1;
                             }
                             struct tm stTm{};
-                            stTm.tm_sec = stRtc.tm_sec;
-                            stTm.tm_min = stRtc.tm_min;
-                            stTm.tm_hour = stRtc.tm_hour;
-                            stTm.tm_mday = stRtc.tm_mday;
-                            stTm.tm_mon = stRtc.tm_mon;
-                            stTm.tm_year = stRtc.tm_year;
+                            KSFamily::RTC::vCopyClockFields(stRtc, stTm);
                             m_llOffset = static_cast<int64_t>(timegm(&stTm)) - std::time(nullptr);
                             ++m_iSets;
                             char acLine[96];

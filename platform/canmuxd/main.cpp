@@ -77,7 +77,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const int iListenFd = UnixSocket::iListen(strPath);
-    if (iListenFd < 0) {
+    if (iListenFd < 0 || ::fcntl(iListenFd, F_SETFL, O_NONBLOCK) != 0) {
         std::perror(strPath.c_str());
         return 1;
     }
@@ -94,6 +94,13 @@ int main(int argc, char** argv)
                 continue;
             std::perror("poll");
             break;
+        }
+        // Everyone who connected before a frame was written is on the bus
+        // when it is relayed.
+        if (astPoll[0].revents & POLLIN) {
+            int iFd;
+            while ((iFd = ::accept4(iListenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0)
+                aiClients.push_back(iFd);
         }
         for (size_t i = 1; i < astPoll.size(); ++i) {
             if (astPoll[i].revents == 0)
@@ -120,11 +127,6 @@ int main(int argc, char** argv)
                 if (::write(iRecordFd, strLine.data(), strLine.size()) < 0)
                     std::perror("record");
             }
-        }
-        if (astPoll[0].revents & POLLIN) {
-            const int iFd = ::accept4(iListenFd, nullptr, nullptr, SOCK_CLOEXEC);
-            if (iFd >= 0)
-                aiClients.push_back(iFd);
         }
     }
     for (int iFd : aiClients)

@@ -10,7 +10,7 @@ namespace {
 
 // "C:" and the like: the only base after which a join puts no separator
 // although the base does not end in one.
-bool bIsDrivePrefix(const std::string& clBase)
+bool bIsDrivePrefix(const CTString& clBase)
 {
     if (clBase.size() != 2 || clBase[1] != ':')
         return false;
@@ -20,49 +20,49 @@ bool bIsDrivePrefix(const std::string& clBase)
 
 } // namespace
 
-std::string clDirName(const std::string& clPath)
+CTString clDirName(const CTString& clPath)
 {
     const size_t uiSlash = clPath.rfind(C_PATH_SEPARATOR);
-    if (uiSlash == std::string::npos || uiSlash == 0)
-        return std::string();
+    if (uiSlash == CTString::npos || uiSlash == 0)
+        return CTString();
     return clPath.substr(0, uiSlash);
 }
 
-std::string clBaseName(const std::string& clPath, bool bStripExtension)
+CTString clBaseName(const CTString& clPath, bool bStripExtension)
 {
     const size_t uiSlash = clPath.rfind(C_PATH_SEPARATOR);
-    const size_t uiStart = (uiSlash == std::string::npos) ? 0 : uiSlash + 1;
+    const size_t uiStart = (uiSlash == CTString::npos) ? 0 : uiSlash + 1;
     if (bStripExtension) {
         const size_t uiDot = clPath.rfind('.');
         // A dot inside the directory part does not end the name.
-        if (uiDot != std::string::npos && uiDot >= uiStart)
+        if (uiDot != CTString::npos && uiDot >= uiStart)
             return clPath.substr(uiStart, uiDot - uiStart);
     }
     return clPath.substr(uiStart);
 }
 
-std::string clExtension(const std::string& clPath, bool bKeepDot)
+CTString clExtension(const CTString& clPath, bool bKeepDot)
 {
     const size_t uiDot = clPath.rfind('.');
-    if (uiDot == std::string::npos)
-        return std::string();
+    if (uiDot == CTString::npos)
+        return CTString();
     return clPath.substr(bKeepDot ? uiDot : uiDot + 1);
 }
 
-std::pair<std::string, std::string> stSplitExtension(const std::string& clPath)
+std::pair<CTString, CTString> stSplitExtension(const CTString& clPath)
 {
     const size_t uiDot = clPath.rfind('.');
-    if (uiDot == std::string::npos)
-        return std::make_pair(clPath, std::string());
+    if (uiDot == CTString::npos)
+        return std::make_pair(clPath, CTString());
     return std::make_pair(clPath.substr(0, uiDot), clPath.substr(uiDot));
 }
 
-std::string clBackupName(const std::string& clPath)
+CTString clBackupName(const CTString& clPath)
 {
     return clPath + "~";
 }
 
-std::string clJoinPath(const std::string& clBase, const std::string& clRelative)
+CTString clJoinPath(const CTString& clBase, const CTString& clRelative)
 {
     if (clRelative.empty())
         return clBase;
@@ -73,49 +73,49 @@ std::string clJoinPath(const std::string& clBase, const std::string& clRelative)
     return clBase + S_PATH_SEPARATOR + clRelative;
 }
 
-std::string clJoinPath(const std::string& clA, const std::string& clB, const std::string& clC)
+CTString clJoinPath(const CTString& clA, const CTString& clB, const CTString& clC)
 {
     return clJoinPath(clJoinPath(clA, clB), clC);
 }
 
-std::string clJoinPath(const std::string& clA, const std::string& clB, const std::string& clC,
-                       const std::string& clD)
+CTString clJoinPath(const CTString& clA, const CTString& clB, const CTString& clC,
+                       const CTString& clD)
 {
     return clJoinPath(clJoinPath(clA, clB, clC), clD);
 }
 
-std::string clJoinPath(const std::string& clA, const std::string& clB, const std::string& clC,
-                       const std::string& clD, const std::string& clE)
+CTString clJoinPath(const CTString& clA, const CTString& clB, const CTString& clC,
+                       const CTString& clD, const CTString& clE)
 {
     return clJoinPath(clJoinPath(clA, clB, clC, clD), clE);
 }
 
-bool bRename(const std::string& clOldPath, const std::string& clNewPath)
+bool bRename(const CTString& clOldPath, const CTString& clNewPath)
 {
     return std::rename(clOldPath.c_str(), clNewPath.c_str()) == 0;
 }
 
-bool bIsDirectory(const std::string& clPath, bool bFollowLinks)
+bool bIsDirectory(const CTString& clPath, bool bFollowLinks)
 {
     struct stat stStatus;
     const int iResult = bFollowLinks ? ::stat(clPath.c_str(), &stStatus) : ::lstat(clPath.c_str(), &stStatus);
     return iResult == 0 && S_ISDIR(stStatus.st_mode);
 }
 
-bool bIsFile(const std::string& clPath)
+bool bIsFile(const CTString& clPath)
 {
     struct stat stStatus;
     return ::lstat(clPath.c_str(), &stStatus) == 0 && S_ISREG(stStatus.st_mode);
 }
 
-bool bDeleteFile(const std::string& clPath)
+bool bDeleteFile(const CTString& clPath)
 {
     return bIsFile(clPath) && std::remove(clPath.c_str()) == 0;
 }
 
-std::vector<std::string> clListFiles(const std::string& clPattern)
+std::vector<CTString> clListFiles(const CTString& clPattern)
 {
-    std::vector<std::string> clFiles;
+    std::vector<CTString> clFiles;
     glob_t stGlob = {};
     if (::glob(clPattern.c_str(), GLOB_ERR | GLOB_NOSORT, nullptr, &stGlob) == 0) {
         for (size_t i = 0; i < stGlob.gl_pathc; ++i)
@@ -125,28 +125,23 @@ std::vector<std::string> clListFiles(const std::string& clPattern)
     return clFiles;
 }
 
-bool bMakeDirectories(const std::string& clPath)
+bool bMakeDirectories(const CTString& clPath)
 {
-    if (clPath.empty())
+    const std::vector<CTString> clFields = CTStringOps::clSplit(clPath, S_PATH_SEPARATOR);
+    if (clFields.empty())
         return true;
     bool bResult = true;
-    std::string clRunning = (clPath[0] == C_PATH_SEPARATOR) ? std::string(S_PATH_SEPARATOR) : std::string();
-    size_t uiStart = 0;
-    for (;;) {
-        const size_t uiSlash = clPath.find(C_PATH_SEPARATOR, uiStart);
-        const std::string clField = clPath.substr(uiStart, uiSlash == std::string::npos ? std::string::npos
-                                                                                        : uiSlash - uiStart);
+    CTString clRunning = clFields.front().empty() ? CTString(S_PATH_SEPARATOR) : CTString();
+    for (const CTString& clField : clFields) {
         clRunning = clJoinPath(clRunning, clField);
+        // A failed mkdir does not stop the walk: later parts may exist already.
         if (!clRunning.empty() && !bIsDirectory(clRunning, true) && ::mkdir(clRunning.c_str(), 0777) != 0)
             bResult = false;
-        if (uiSlash == std::string::npos)
-            break;
-        uiStart = uiSlash + 1;
     }
     return bResult;
 }
 
-CFileBackup::CFileBackup(const std::string& clPath)
+CFileBackup::CFileBackup(const CTString& clPath)
     : m_clPath(clPath), m_bActive(true), m_bFailed(false)
 {
     // A missing file simply has no backup.
@@ -165,7 +160,7 @@ void CFileBackup::vFinish(bool bSuccess)
         return;
     m_bFailed = m_bFailed || !bSuccess;
     m_bActive = false;
-    const std::string clBackup = clBackupName(m_clPath);
+    const CTString clBackup = clBackupName(m_clPath);
     if (m_bFailed) {
         (void)bDeleteFile(m_clPath);
         (void)bRename(clBackup, m_clPath);

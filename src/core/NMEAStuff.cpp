@@ -1,7 +1,5 @@
 #include "core/NMEAStuff.h"
 
-#include <cstdio>
-
 namespace NMEAStuff {
 
 bool bIsHexDigit(char cCharacter)
@@ -10,7 +8,7 @@ bool bIsHexDigit(char cCharacter)
         (cCharacter >= 'A' && cCharacter <= 'F');
 }
 
-unsigned char ucChecksum(const std::string& clSentence)
+unsigned char ucChecksum(const CTString& clSentence)
 {
     if (clSentence.empty())
         return 0;
@@ -31,11 +29,11 @@ unsigned char ucChecksum(const std::string& clSentence)
     return ucSum;
 }
 
-std::string clChecksumText(const std::string& clSentence)
+CTString clChecksumText(const CTString& clSentence)
 {
-    char acText[4];
-    std::snprintf(acText, sizeof acText, "%02X", static_cast<unsigned>(ucChecksum(clSentence)));
-    return acText;
+    const unsigned char ucSum = ucChecksum(clSentence);
+    const CTString clDigits = CTStringOps::clToString(ucSum, 16, true);
+    return ucSum < 16 ? "0" + clDigits : clDigits;
 }
 
 } // namespace NMEAStuff

@@ -1,6 +1,7 @@
 #include "devices/KSFamily.h"
 
 #include "core/BoardPath.h"
+#include "core/FileStuff.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -24,6 +25,17 @@ const char* pcGetComPortName(int iPort)
         return pcOverride;
     s_astrHostPorts[iPort] = BoardPath::strHostPath(s_apcPorts[iPort]);
     return s_astrHostPorts[iPort].c_str();
+}
+
+std::string clGetDataDirectory()
+{
+    // A relative or empty HOME would put the data wherever the program was
+    // started; it counts as no HOME.
+    const char* pcHome = std::getenv("HOME");
+    const bool bHaveHome = pcHome != nullptr && pcHome[0] == '/';
+    const std::string strDir =
+        (::getuid() == 0 || !bHaveHome) ? std::string("/usr/local/orvane/") : FileStuff::clJoinPath(pcHome, ".orvane");
+    return BoardPath::strHostPath(strDir);
 }
 
 void vSleepHundredths(unsigned uiHundredths)

@@ -15,8 +15,9 @@ namespace KSFamily {
 // call for the same port.
 const char* pcGetComPortName(int iPort);
 
-// Data directory: "/usr/local/orvane/" for root or without HOME, else HOME
-// joined with ".orvane". In the host build either lies under the board root.
+// Data directory: "/usr/local/orvane/" for root or without an absolute HOME,
+// else HOME joined with ".orvane". In the host build either lies under the
+// board root.
 std::string clGetDataDirectory();
 
 // Sleeps n hundredths of a second, continuing after signals.

@@ -1,30 +1,18 @@
 #include "core/FileStuff.h"
 
 #include "BoardRoot.h"
+#include "TextFile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-void vWriteFile(const std::string& strPath, const std::string& strContent)
-{
-    std::ofstream clOut(strPath, std::ios::binary | std::ios::trunc);
-    clOut << strContent;
-}
-
-std::string strReadFile(const std::string& strPath)
-{
-    std::ifstream clIn(strPath, std::ios::binary);
-    std::ostringstream clText;
-    clText << clIn.rdbuf();
-    return clText.str();
-}
+using TestSupport::strReadFile;
+using TestSupport::vWriteFile;
 
 bool bExists(const std::string& strPath)
 {

@@ -106,45 +106,122 @@ struct SChildResult {
     std::string strErr;
 };
 
-// Runs fn in a forked child and returns its exit status (fn's result) and
-// what it wrote to stdout and stderr. The child ends with _exit after
-// flushing, so no test framework state runs twice.
-inline SChildResult stRunInChild(const std::function<int()>& fn)
-{
-    SChildResult stResult;
-    int aiOut[2], aiErr[2];
-    if (::pipe(aiOut) != 0 || ::pipe(aiErr) != 0)
-        return stResult;
-    std::fflush(nullptr);
-    const pid_t iPid = ::fork();
-    if (iPid == 0) {
-        ::dup2(aiOut[1], STDOUT_FILENO);
-        ::dup2(aiErr[1], STDERR_FILENO);
-        ::close(aiOut[0]);
-        ::close(aiErr[0]);
-        const int iStatus = fn();
+// A function run in a forked child, concurrently with the test. Its result
+// is the child's exit status; its stdout and stderr are collected. The child
+// ends with exit(), so the exit handlers of the code under test run as in a
+// real process, while the parent's stack (e.g. a CBoardRoot) is not unwound.
+class CChild {
+public:
+    explicit CChild(const std::function<int()>& fn)
+    {
+        int aiOut[2], aiErr[2];
+        if (::pipe(aiOut) != 0 || ::pipe(aiErr) != 0)
+            return;
         std::fflush(nullptr);
-        std::exit(iStatus); // exit handlers of the code under test run as in a real process
+        m_iPid = ::fork();
+        if (m_iPid == 0) {
+            ::dup2(aiOut[1], STDOUT_FILENO);
+            ::dup2(aiErr[1], STDERR_FILENO);
+            ::close(aiOut[0]);
+            ::close(aiErr[0]);
+            const int iStatus = fn();
+            std::fflush(nullptr);
+            std::exit(iStatus);
+        }
+        ::close(aiOut[1]);
+        ::close(aiErr[1]);
+        m_aiFd[0] = aiOut[0];
+        m_aiFd[1] = aiErr[0];
     }
-    ::close(aiOut[1]);
-    ::close(aiErr[1]);
-    pollfd ast[2] = {{aiOut[0], POLLIN, 0}, {aiErr[0], POLLIN, 0}};
-    int iOpen = 2;
-    while (iOpen > 0) {
-        if (::poll(ast, 2, -1) < 0 && errno != EINTR)
-            break;
-        for (int i = 0; i < 2; ++i) {
-            if (ast[i].fd >= 0 && ast[i].revents != 0 && !bReadSome(ast[i].fd, i == 0 ? stResult.strOut : stResult.strErr)) {
-                ::close(ast[i].fd);
-                ast[i].fd = -1;
-                --iOpen;
-            }
+    ~CChild()
+    {
+        if (m_iPid > 0) {
+            ::kill(m_iPid, SIGKILL);
+            stWait();
         }
     }
-    int iStatus = 0;
-    ::waitpid(iPid, &iStatus, 0);
-    stResult.iExitStatus = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
-    return stResult;
-}
+    CChild(const CChild&) = delete;
+    CChild& operator=(const CChild&) = delete;
+
+    // Waits until the child's stdout holds the text; false after iTimeoutMs.
+    bool bWaitForOutput(const std::string& strText, int iTimeoutMs = 5000)
+    {
+        const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(iTimeoutMs);
+        while (m_stResult.strOut.find(strText) == std::string::npos) {
+            const auto lLeft =
+                std::chrono::duration_cast<std::chrono::milliseconds>(tEnd - std::chrono::steady_clock::now()).count();
+            if (lLeft <= 0 || !bPump(static_cast<int>(lLeft)))
+                return false;
+        }
+        return true;
+    }
+
+    // Waits for the child to end.
+    SChildResult stWait()
+    {
+        while (bPump(-1)) {
+        }
+        if (m_iPid > 0) {
+            int iStatus = 0;
+            ::waitpid(m_iPid, &iStatus, 0);
+            m_iPid = -1;
+            m_stResult.iExitStatus = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+        }
+        return m_stResult;
+    }
+
+private:
+    // Reads what arrives on either pipe; false once both are closed.
+    bool bPump(int iTimeoutMs)
+    {
+        if (m_aiFd[0] < 0 && m_aiFd[1] < 0)
+            return false;
+        pollfd ast[2] = {{m_aiFd[0], POLLIN, 0}, {m_aiFd[1], POLLIN, 0}};
+        if (::poll(ast, 2, iTimeoutMs) < 0 && errno != EINTR)
+            return false;
+        for (int i = 0; i < 2; ++i) {
+            if (m_aiFd[i] >= 0 && ast[i].revents != 0 &&
+                !bReadSome(m_aiFd[i], i == 0 ? m_stResult.strOut : m_stResult.strErr)) {
+                ::close(m_aiFd[i]);
+                m_aiFd[i] = -1;
+            }
+        }
+        return true;
+    }
+
+    pid_t m_iPid = -1;
+    int m_aiFd[2] = {-1, -1};
+    SChildResult m_stResult;
+};
+
+// A pipe through which the test lets a child go on (create it before the
+// child; the child waits, the test opens).
+class CGate {
+public:
+    CGate()
+    {
+        if (::pipe(m_aiFd) != 0)
+            m_aiFd[0] = m_aiFd[1] = -1;
+    }
+    ~CGate()
+    {
+        ::close(m_aiFd[0]);
+        ::close(m_aiFd[1]);
+    }
+    CGate(const CGate&) = delete;
+    CGate& operator=(const CGate&) = delete;
+
+    bool bOpen() { return ::write(m_aiFd[1], "g", 1) == 1; }
+    bool bWait() const
+    {
+        char c;
+        return ::read(m_aiFd[0], &c, 1) == 1;
+    }
+
+private:
+    int m_aiFd[2];
+};
+
+inline SChildResult stRunInChild(const std::function<int()>& fn) { return CChild(fn).stWait(); }
 
 } // namespace TestSupport

@@ -1,0 +1,507 @@
+#include "core/AgFile.h"
+
+#include "core/GPSPosition.h"
+#include "core/NumericLocale.h"
+
+#include <cassert>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// End-of-file code of the Win32 layer that a failed read may leave.
+constexpr Shims::DWORD I_ERROR_HANDLE_EOF = 38;
+constexpr int I_KEYWORD_LENGTH = CDefine::I_KEY_SIZE - 1;
+// Longest record text, without its line end.
+constexpr int I_MAX_RECORD = CDefine::I_MAXLENGTH - 1;
+
+// Bounds of what a record may carry; the writers and the position
+// conversions rely on them, so the readers refuse anything beyond.
+constexpr double D_MAX_LATITUDE = 90.1;
+constexpr double D_MAX_LONGITUDE = 180.1;
+constexpr double D_MAX_ALTITUDE = 1.0e7; // metres
+constexpr double D_TIME_LIMIT = 240001.0;
+
+bool bStartsWith(const char* pcLine, const char* pcKeyword)
+{
+    return std::strncmp(pcLine, pcKeyword, std::strlen(pcKeyword)) == 0;
+}
+
+void vCheckDateTime(const CPosition::SLatLonPos* pstLLPos)
+{
+    assert(pstLLPos->iYYDDD < 100000);
+    assert(pstLLPos->fTimeHMS < 240001.0f);
+    (void)pstLLPos;
+}
+
+// Formatted position line; the length it needs, or -1.
+int iFormatPosLine(char* pcOut, size_t uiSize, const char* pcKeyword, const CPosition::SLatLonPos* pstLLPos,
+                   const char* pcTail)
+{
+    CNumericLocale clLocale;
+    if (CGPSPosition::bIsUnreal(pstLLPos))
+        return std::snprintf(pcOut, uiSize, "%s,%05d%09.2f,,,%s", pcKeyword, pstLLPos->iYYDDD,
+                             static_cast<double>(pstLLPos->fTimeHMS), pcTail);
+    return std::snprintf(pcOut, uiSize, "%s,%05d%09.2f,%9.7f,%9.7f,%3.2f%s", pcKeyword, pstLLPos->iYYDDD,
+                         static_cast<double>(pstLLPos->fTimeHMS), pstLLPos->dLatitude, pstLLPos->dLongitude,
+                         static_cast<double>(pstLLPos->fAltitude), pcTail);
+}
+
+// Appends digits of a non-negative value, at least iWidth of them (zero-padded).
+void vPutDigits(char*& pcOut, unsigned long long ullValue, int iWidth)
+{
+    char acDigits[24];
+    int iCount = 0;
+    do {
+        acDigits[iCount++] = static_cast<char>('0' + ullValue % 10);
+        ullValue /= 10;
+    } while (ullValue != 0);
+    while (iCount < iWidth)
+        acDigits[iCount++] = '0';
+    while (iCount > 0)
+        *pcOut++ = acDigits[--iCount];
+}
+
+// A fixed-point value: sign, integer part, point, iDecimals digits.
+void vPutFixed(char*& pcOut, bool bNegative, unsigned long long ullScaled, int iDecimals, int iIntegerWidth)
+{
+    unsigned long long ullScale = 1;
+    for (int i = 0; i < iDecimals; ++i)
+        ullScale *= 10;
+    if (bNegative)
+        *pcOut++ = '-';
+    vPutDigits(pcOut, ullScaled / ullScale, iIntegerWidth);
+    *pcOut++ = '.';
+    vPutDigits(pcOut, ullScaled % ullScale, iDecimals);
+}
+
+unsigned long long ullMagnitude(long long llValue)
+{
+    return llValue < 0 ? static_cast<unsigned long long>(-llValue) : static_cast<unsigned long long>(llValue);
+}
+
+// Copies the keyword before the first comma; false when there is no comma or
+// the keyword is longer than a record keyword.
+bool bTakeKeyword(const char* pcLine, char* pcKeyword, const char** ppcComma)
+{
+    const char* pcComma = std::strchr(pcLine, ',');
+    if (pcComma == nullptr || pcComma - pcLine > I_KEYWORD_LENGTH)
+        return false;
+    if (pcKeyword != nullptr) {
+        std::memcpy(pcKeyword, pcLine, static_cast<size_t>(pcComma - pcLine));
+        pcKeyword[pcComma - pcLine] = '\0';
+    }
+    *ppcComma = pcComma;
+    return true;
+}
+
+// The five characters of YYDDD: digits, or a minus sign and digits.
+bool bTakeYYDDD(const char* pcText, int* piYYDDD)
+{
+    int iValue = 0;
+    bool bNegative = false;
+    for (int i = 0; i < 5; ++i) {
+        const char c = pcText[i];
+        if (i == 0 && c == '-') {
+            bNegative = true;
+            continue;
+        }
+        if (c < '0' || c > '9')
+            return false;
+        iValue = iValue * 10 + (c - '0');
+    }
+    *piYYDDD = bNegative ? -iValue : iValue;
+    return true;
+}
+
+bool bTimeInRange(double dTime)
+{
+    return std::isfinite(dTime) && dTime >= 0.0 && dTime < D_TIME_LIMIT;
+}
+
+bool bPositionInRange(double dLatitude, double dLongitude, double dAltitude)
+{
+    return std::isfinite(dLatitude) && std::isfinite(dLongitude) && std::isfinite(dAltitude) &&
+        std::fabs(dLatitude) <= D_MAX_LATITUDE && std::fabs(dLongitude) <= D_MAX_LONGITUDE &&
+        std::fabs(dAltitude) < D_MAX_ALTITUDE;
+}
+
+// A number of the C locale starting exactly at pcText; false when none is there.
+bool bTakeNumber(const char* pcText, double* pdValue, const char** ppcEnd)
+{
+    const char c = *pcText;
+    if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.'))
+        return false;
+    char* pcEnd = nullptr;
+    *pdValue = std::strtod(pcText, &pcEnd);
+    if (pcEnd == pcText)
+        return false;
+    *ppcEnd = pcEnd;
+    return true;
+}
+
+// Digit-by-digit field up to the next comma: "-" anywhere makes it negative,
+// the digits after the point count units of 10^-iDecimals. The field may hold
+// at most nine digits on either side of the point.
+bool bTakeFixedField(const char*& pcCursor, int iDecimals, double* pdValue)
+{
+    long long llInteger = 0;
+    long long llFraction = 0;
+    int iIntegerDigits = 0;
+    int iFractionDigits = 0;
+    bool bNegative = false;
+    bool bPoint = false;
+    for (; *pcCursor != ',' && *pcCursor != '\0'; ++pcCursor) {
+        const char c = *pcCursor;
+        if (c == '-') {
+            bNegative = true;
+        } else if (c == '.' && !bPoint) {
+            bPoint = true;
+        } else if (c >= '0' && c <= '9') {
+            if (bPoint) {
+                if (++iFractionDigits > 9)
+                    return false;
+                llFraction = llFraction * 10 + (c - '0');
+            } else {
+                if (++iIntegerDigits > 9)
+                    return false;
+                llInteger = llInteger * 10 + (c - '0');
+            }
+        } else {
+            return false;
+        }
+    }
+    if (iIntegerDigits + iFractionDigits == 0)
+        return false;
+    const double dValue = static_cast<double>(llInteger) + static_cast<double>(llFraction) / std::pow(10.0, iDecimals);
+    *pdValue = bNegative ? -dValue : dValue;
+    return true;
+}
+
+// The last step of both readers: a record holding a time only (112) ...
+int iStoreTimeOnly(CPosition::SLatLonPos* pstLLPos, int iYYDDD, double dTime, const char* pcRest,
+                   const char** ppcRest)
+{
+    pstLLPos->iYYDDD = iYYDDD;
+    pstLLPos->fTimeHMS = static_cast<float>(dTime);
+    CGPSPosition::vSetUnreal(pstLLPos);
+    if (ppcRest != nullptr)
+        *ppcRest = pcRest;
+    return CFileBase::I_RES_TIME_ONLY;
+}
+
+// ... or a position (0), refused when out of range (111).
+int iStorePosition(CPosition::SLatLonPos* pstLLPos, int iYYDDD, double dTime, const double (&adCoordinates)[3],
+                   const char* pcRest, const char** ppcRest)
+{
+    if (!bPositionInRange(adCoordinates[0], adCoordinates[1], adCoordinates[2]))
+        return CFileBase::I_RES_BAD_RECORD;
+    pstLLPos->iYYDDD = iYYDDD;
+    pstLLPos->fTimeHMS = static_cast<float>(dTime);
+    pstLLPos->dLatitude = adCoordinates[0];
+    pstLLPos->dLongitude = adCoordinates[1];
+    pstLLPos->fAltitude = static_cast<float>(adCoordinates[2]);
+    if (ppcRest != nullptr)
+        *ppcRest = pcRest;
+    return CFileBase::I_RES_SUCCESS;
+}
+
+} // namespace
+
+CAgFile::CAgFile() = default;
+
+CAgFile::CAgFile(const char* pcFileName)
+    : CBasicFile(pcFileName, false)
+{
+}
+
+CAgFile::~CAgFile() = default;
+
+int CAgFile::iGetKeyedString(const char* pcKeyword, char* pcBuffer, unsigned long ulMaxChars, bool bNextOnly,
+                             const char* pcStop)
+{
+    const int iKeyLen = static_cast<int>(std::strlen(pcKeyword));
+    assert(iKeyLen);
+    assert((int)ulMaxChars > iKeyLen);
+    if (bNextOnly) {
+        const int iResult = iGetString(pcBuffer, ulMaxChars);
+        if (iResult != I_RES_SUCCESS || (pcStop != nullptr && bStartsWith(pcBuffer, pcStop)) ||
+            !bStartsWith(pcBuffer, pcKeyword))
+            return I_RES_KEY_MISMATCH;
+        return I_RES_SUCCESS;
+    }
+    for (;;) {
+        const int iResult = iGetString(pcBuffer, ulMaxChars);
+        if (iResult != I_RES_SUCCESS)
+            return iResult;
+        if (pcStop != nullptr && bStartsWith(pcBuffer, pcStop))
+            return I_RES_KEY_MISMATCH;
+        if (bStartsWith(pcBuffer, pcKeyword))
+            return I_RES_SUCCESS;
+    }
+}
+
+int CAgFile::iGetNextRecord(const char* pcKeyword, char* pcBuffer, unsigned long ulMaxChars, EAction eFound,
+                            EAction eNotFound)
+{
+    long lOrigin = 0;
+    int iCheck = iGetPosition(&lOrigin);
+    assert(I_RES_SUCCESS == iCheck);
+
+    int iResult = iGetKeyedString(pcKeyword, pcBuffer, ulMaxChars, false, nullptr);
+    if (iResult == I_RES_END_OF_FILE) {
+        switch (eNotFound) {
+        case ReturnToOrigin:
+            iCheck = iSetPosition(lOrigin, 0);
+            assert(I_RES_CANT_SEEK != iCheck);
+            return I_RES_END_OF_FILE;
+        case GoToStart:
+            iCheck = iSetPosition(0, 0);
+            assert(I_RES_CANT_SEEK != iCheck);
+            return I_RES_END_OF_FILE;
+        case Wrap:
+            iCheck = iSetPosition(0, 0);
+            assert(I_RES_CANT_SEEK != iCheck);
+            iResult = iGetKeyedString(pcKeyword, pcBuffer, ulMaxChars, false, nullptr);
+            if (iResult == I_RES_END_OF_FILE) {
+                iCheck = iSetPosition(lOrigin, 0);
+                assert(I_RES_CANT_SEEK != iCheck);
+                return I_RES_KEY_NOT_FOUND;
+            }
+            break;
+        default:
+            return I_RES_END_OF_FILE;
+        }
+    }
+    if (iResult != I_RES_SUCCESS)
+        return iResult;
+
+    switch (eFound) {
+    case ReturnToOrigin:
+        iCheck = iSetPosition(lOrigin, 0);
+        break;
+    case GoToStart:
+        iCheck = iSetPosition(0, 0);
+        break;
+    case GoToLine:
+        iCheck = iSetPosition(m_lLineStart, 0);
+        break;
+    default:
+        iCheck = I_RES_SUCCESS;
+        break;
+    }
+    assert(I_RES_CANT_SEEK != iCheck);
+    (void)iCheck;
+    return I_RES_SUCCESS;
+}
+
+int CAgFile::iPeekKeyword(char* pcKeyword)
+{
+    if (!bIsOpen())
+        return I_RES_NOT_OPEN;
+    long lOffset = 0;
+    if (iGetPosition(&lOffset) != I_RES_SUCCESS) {
+        pcKeyword[0] = '\0';
+        return I_RES_CANT_TELL;
+    }
+    m_lLineStart = lOffset;
+    char acBytes[8];
+    Shims::DWORD dwGot = 0;
+    const Shims::BOOL bRead = Shims::ReadFile(m_iDescriptor, acBytes, sizeof acBytes, &dwGot, nullptr);
+    const int iCheck = iSetPosition(lOffset, 0);
+    (void)iCheck;
+    if (bRead == 0) {
+        pcKeyword[0] = '\0';
+        return Shims::GetLastError() == I_ERROR_HANDLE_EOF ? I_RES_END_OF_FILE : I_RES_CANT_READ;
+    }
+    if (dwGot < sizeof acBytes) {
+        pcKeyword[0] = '\0';
+        return I_RES_END_OF_FILE;
+    }
+    std::memcpy(pcKeyword, acBytes, I_KEYWORD_LENGTH);
+    pcKeyword[I_KEYWORD_LENGTH] = '\0';
+    return I_RES_SUCCESS;
+}
+
+int CAgFile::iCheckComplete(const char* pcStart, const char* pcEnd)
+{
+    if (!bIsOpen())
+        return 1;
+    unsigned long ulSize = 0;
+    if (iGetFileSize(&ulSize) != I_RES_SUCCESS || ulSize <= 19)
+        return 1;
+    vMarkPosition();
+    int iComplete = 1;
+    char acLine[CDefine::I_MAXLENGTH + 1];
+    if (iSetPosition(0, 0) == I_RES_SUCCESS &&
+        iGetKeyedString(pcStart, acLine, CDefine::I_MAXLENGTH, false, nullptr) == I_RES_SUCCESS) {
+        // The tail, with the byte before it, to see where its lines begin.
+        const size_t uiEndLen = std::strlen(pcEnd);
+        const unsigned long ulTail = static_cast<unsigned long>(uiEndLen + 5);
+        const unsigned long ulFrom = ulSize > ulTail ? ulSize - ulTail - 1 : 0;
+        char acTail[CDefine::I_MAXLENGTH + 8];
+        Shims::DWORD dwGot = 0;
+        const bool bTailFits = ulSize - ulFrom <= sizeof acTail;
+        if (bTailFits && iSetPosition(static_cast<long>(ulFrom), 0) == I_RES_SUCCESS &&
+            Shims::ReadFile(m_iDescriptor, acTail, static_cast<Shims::DWORD>(ulSize - ulFrom), &dwGot, nullptr) != 0) {
+            bool bClosed = false;
+            for (Shims::DWORD i = (ulFrom == 0) ? 0 : 1; i < dwGot && !bClosed; ++i) {
+                const bool bLineStart = (i == 0) || acTail[i - 1] == '\n';
+                bClosed = bLineStart && dwGot - i >= uiEndLen && std::memcmp(acTail + i, pcEnd, uiEndLen) == 0;
+            }
+            iComplete = bClosed ? 1 : 0;
+        }
+    }
+    vReturnToMark();
+    return iComplete;
+}
+
+int CAgFile::iPutKeyedPosString(const char* pcKeyword, const CPosition::SLatLonPos* pstLLPos, const char* pcTail)
+{
+    vCheckDateTime(pstLLPos);
+    char acLine[2 * CDefine::I_MAXLENGTH];
+    const int iLength = iFormatPosLine(acLine, sizeof acLine, pcKeyword, pstLLPos, pcTail);
+    if (iLength < 0 || iLength > I_MAX_RECORD)
+        return I_RES_WRITE_FAILED;
+    return iPutString(acLine, true);
+}
+
+int CAgFile::iPutKeyedPosStringFaster(const char* pcKeyword, const CPosition::SLatLonPos* pstLLPos,
+                                      const char* pcTail)
+{
+    vCheckDateTime(pstLLPos);
+    const double dLatitude = pstLLPos->dLatitude;
+    const double dLongitude = pstLLPos->dLongitude;
+    const double dAltitude = static_cast<double>(pstLLPos->fAltitude);
+    // Unreal positions, and values the integer layout cannot hold, go the formatted way.
+    if (CGPSPosition::bIsUnreal(pstLLPos) || pstLLPos->iYYDDD < 0 || !(pstLLPos->fTimeHMS >= 0.0f) ||
+        !bPositionInRange(dLatitude, dLongitude, dAltitude))
+        return iPutKeyedPosString(pcKeyword, pstLLPos, pcTail);
+
+    const size_t uiKeyLen = std::strlen(pcKeyword);
+    const size_t uiTailLen = std::strlen(pcTail);
+    // keyword, 5 + 9 for date and time, 2 x 14 for the coordinates, 12 for the altitude, 5 commas
+    if (uiKeyLen + uiTailLen + 60 > static_cast<size_t>(I_MAX_RECORD))
+        return iPutKeyedPosString(pcKeyword, pstLLPos, pcTail);
+
+    char acLine[CDefine::I_MAXLENGTH + 64];
+    char* pcOut = acLine;
+    std::memcpy(pcOut, pcKeyword, uiKeyLen);
+    pcOut += uiKeyLen;
+    *pcOut++ = ',';
+    vPutDigits(pcOut, static_cast<unsigned long long>(pstLLPos->iYYDDD), 5);
+    const long long llTime = static_cast<long long>((static_cast<double>(pstLLPos->fTimeHMS) + 0.005) * 100.0);
+    vPutFixed(pcOut, false, ullMagnitude(llTime), 2, 6);
+    *pcOut++ = ',';
+    const long long llLatitude = static_cast<long long>(dLatitude * 10000000.0);
+    vPutFixed(pcOut, dLatitude < 0.0, ullMagnitude(llLatitude), 7, 1);
+    *pcOut++ = ',';
+    const long long llLongitude = static_cast<long long>(dLongitude * 10000000.0);
+    vPutFixed(pcOut, dLongitude < 0.0, ullMagnitude(llLongitude), 7, 1);
+    *pcOut++ = ',';
+    const long long llAltitude = static_cast<long long>((dAltitude + 0.005) * 100.0);
+    vPutFixed(pcOut, dAltitude < 0.0, ullMagnitude(llAltitude), 2, 1);
+    std::memcpy(pcOut, pcTail, uiTailLen + 1);
+    return iPutString(acLine, true);
+}
+
+int CAgFile::iGetKeyedPosString(const char* pcLine, char* pcKeyword, CPosition::SLatLonPos* pstLLPos,
+                                const char** ppcRest)
+{
+    if (pcLine[0] != '$')
+        return I_RES_BAD_RECORD;
+    const char* pcComma = nullptr;
+    if (!bTakeKeyword(pcLine, pcKeyword, &pcComma))
+        return I_RES_BAD_RECORD;
+    const char* pcField = pcComma + 1;
+    if (std::strlen(pcField) < 5)
+        return I_RES_BAD_RECORD;
+    int iYYDDD = 0;
+    if (!bTakeYYDDD(pcField, &iYYDDD))
+        return I_RES_BAD_RECORD;
+
+    CNumericLocale clLocale;
+    const char* pcCursor = pcField + 5;
+    double dTime = 0.0;
+    if (*pcCursor < '0' || *pcCursor > '9' || !bTakeNumber(pcCursor, &dTime, &pcCursor) || !bTimeInRange(dTime))
+        return I_RES_BAD_RECORD;
+    if (*pcCursor != ',')
+        return I_RES_BAD_RECORD;
+
+    if (pcCursor[1] == ',')
+        return iStoreTimeOnly(pstLLPos, iYYDDD, dTime, pcCursor + 1, ppcRest);
+    double adCoordinates[3] = {};
+    if (!bTakeNumber(pcCursor + 1, &adCoordinates[0], &pcCursor) || *pcCursor != ',' ||
+        !bTakeNumber(pcCursor + 1, &adCoordinates[1], &pcCursor) || *pcCursor != ',' ||
+        !bTakeNumber(pcCursor + 1, &adCoordinates[2], &pcCursor))
+        return I_RES_BAD_RECORD;
+    return iStorePosition(pstLLPos, iYYDDD, dTime, adCoordinates, pcCursor, ppcRest);
+}
+
+int CAgFile::iGetKeyedPosStringFaster(const char* pcLine, char* pcKeyword, CPosition::SLatLonPos* pstLLPos,
+                                      const char** ppcRest)
+{
+    if (pcLine[0] != '$' || std::strlen(pcLine) < 40)
+        return I_RES_BAD_RECORD;
+    const char* pcComma = nullptr;
+    if (!bTakeKeyword(pcLine, pcKeyword, &pcComma))
+        return I_RES_BAD_RECORD;
+    const char* pcCursor = pcComma + 1;
+    int iYYDDD = 0;
+    if (!bTakeYYDDD(pcCursor, &iYYDDD))
+        return I_RES_BAD_RECORD;
+    pcCursor += 5;
+    double dTime = 0.0;
+    if (!bTakeFixedField(pcCursor, 2, &dTime) || dTime < 0.0 || !bTimeInRange(dTime) || *pcCursor != ',')
+        return I_RES_BAD_RECORD;
+    ++pcCursor;
+    if (*pcCursor == ',')
+        return iStoreTimeOnly(pstLLPos, iYYDDD, dTime, pcCursor, ppcRest);
+    double adCoordinates[3] = {};
+    if (!bTakeFixedField(pcCursor, 7, &adCoordinates[0]) || *pcCursor++ != ',' ||
+        !bTakeFixedField(pcCursor, 7, &adCoordinates[1]) || *pcCursor++ != ',' ||
+        !bTakeFixedField(pcCursor, 2, &adCoordinates[2]) || *pcCursor != ',')
+        return I_RES_BAD_RECORD;
+    return iStorePosition(pstLLPos, iYYDDD, dTime, adCoordinates, pcCursor, ppcRest);
+}
+
+int CAgFile::iGetQuotedString(char* pcText, const char** ppcCursor)
+{
+    pcText[0] = '\0';
+    const char* pcCursor = *ppcCursor;
+    int iSkipped = 0;
+    while (*pcCursor != '"' && *pcCursor != '\0' && iSkipped < CDefine::I_MAXLENGTH) {
+        ++pcCursor;
+        ++iSkipped;
+    }
+    if (*pcCursor != '"') {
+        *ppcCursor = pcCursor;
+        return 0;
+    }
+    ++pcCursor;
+    int iCopied = 0;
+    while (*pcCursor != '"' && *pcCursor != '\0' && iCopied < CDefine::I_MAXLENGTH)
+        pcText[iCopied++] = *pcCursor++;
+    pcText[iCopied] = '\0';
+    if (*pcCursor == '"')
+        ++pcCursor;
+    *ppcCursor = pcCursor;
+    return iCopied;
+}
+
+int CAgFile::iGetQuotedString(char* pcText, char** ppcCursor)
+{
+    const char* pcCursor = *ppcCursor;
+    const int iCopied = iGetQuotedString(pcText, &pcCursor);
+    *ppcCursor += pcCursor - *ppcCursor;
+    return iCopied;
+}
+
+void CAgFile::vCreatePosString(const CPosition::SLatLonPos* pstLLPos, char* pcText)
+{
+    vCheckDateTime(pstLLPos);
+    iFormatPosLine(pcText, CDefine::I_MAXLENGTH + 1, "", pstLLPos, "");
+}

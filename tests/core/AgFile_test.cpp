@@ -1,0 +1,203 @@
+#include "core/AgFile.h"
+
+#include "TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstring>
+#include <string>
+
+namespace {
+
+CPosition::SLatLonPos stPos(double dLatitude, double dLongitude, float fAltitude, int iYYDDD, float fTimeHMS)
+{
+    CPosition::SLatLonPos stLLPos = {};
+    stLLPos.dLatitude = dLatitude;
+    stLLPos.dLongitude = dLongitude;
+    stLLPos.fAltitude = fAltitude;
+    stLLPos.iYYDDD = iYYDDD;
+    stLLPos.fTimeHMS = fTimeHMS;
+    return stLLPos;
+}
+
+class AgFileTest : public TestSupport::CFileTest {
+protected:
+    // Writes one position line with either writer and returns the file's bytes.
+    std::string strWritten(bool bFaster, const char* pcKeyword, const CPosition::SLatLonPos& stLLPos,
+                           const char* pcTail, int* piResult = nullptr)
+    {
+        const std::string strName = strPath(bFaster ? "fast.txt" : "formatted.txt");
+        std::remove(strName.c_str());
+        CAgFile clFile(strName.c_str());
+        EXPECT_EQ(clFile.iCreate(), 0);
+        const int iResult = bFaster ? clFile.iPutKeyedPosStringFaster(pcKeyword, &stLLPos, pcTail)
+                                    : clFile.iPutKeyedPosString(pcKeyword, &stLLPos, pcTail);
+        if (piResult != nullptr)
+            *piResult = iResult;
+        clFile.iClose();
+        return TestSupport::strReadFile(strName);
+    }
+};
+
+typedef int (*PFN_PARSE)(const char*, char*, CPosition::SLatLonPos*, const char**);
+const PFN_PARSE APFN_PARSERS[2] = {&CAgFile::iGetKeyedPosString, &CAgFile::iGetKeyedPosStringFaster};
+
+} // namespace
+
+TEST_F(AgFileTest, PositionLinesAreByteExactFromBothWriters)
+{
+    struct SCase {
+        CPosition::SLatLonPos stLLPos;
+        const char* pcTail;
+        const char* pcExpected;
+    };
+    const SCase astCases[] = {
+        {stPos(-0.5, 0.5, 12.25f, 11024, 120405.5f), ",7,1", "$PL___,11024120405.50,-0.5000000,0.5000000,12.25,7,1\r\n"},
+        {stPos(50.125, -97.25, 0.0f, 1001, 5.25f), "", "$PL___,01001000005.25,50.1250000,-97.2500000,0.00\r\n"},
+        {stPos(-33.0, 151.0, 1234.5f, 12366, 235959.75f), ",x",
+         "$PL___,12366235959.75,-33.0000000,151.0000000,1234.50,x\r\n"},
+        // A time without a position: three empty fields, so four commas in a row before the tail.
+        {stPos(0.0, 0.0, 0.0f, 11024, 120405.5f), ",7,1", "$PL___,11024120405.50,,,,7,1\r\n"},
+        {stPos(0.005, -0.009, 0.01f, 11024, 1.0f), ",t", "$PL___,11024000001.00,,,,t\r\n"},
+    };
+    for (const SCase& stCase : astCases) {
+        EXPECT_EQ(strWritten(false, "$PL___", stCase.stLLPos, stCase.pcTail), stCase.pcExpected);
+        EXPECT_EQ(strWritten(true, "$PL___", stCase.stLLPos, stCase.pcTail), stCase.pcExpected);
+    }
+    // The digit writer truncates after adding half a hundredth; below zero that is 0.01 m less.
+    EXPECT_EQ(strWritten(false, "$PT___", stPos(1.0, 2.0, -3.25f, 11024, 1.0f), ""),
+              "$PT___,11024000001.00,1.0000000,2.0000000,-3.25\r\n");
+    EXPECT_EQ(strWritten(true, "$PT___", stPos(1.0, 2.0, -3.25f, 11024, 1.0f), ""),
+              "$PT___,11024000001.00,1.0000000,2.0000000,-3.24\r\n");
+
+    char acPart[CDefine::I_MAXLENGTH + 1];
+    CPosition::SLatLonPos stLLPos = stPos(-0.5, 0.5, 12.25f, 11024, 120405.5f);
+    CAgFile::vCreatePosString(&stLLPos, acPart);
+    EXPECT_STREQ(acPart, ",11024120405.50,-0.5000000,0.5000000,12.25");
+    stLLPos = stPos(0.0, 0.0, 0.0f, 11024, 120405.5f);
+    CAgFile::vCreatePosString(&stLLPos, acPart);
+    EXPECT_STREQ(acPart, ",11024120405.50,,,");
+}
+
+TEST_F(AgFileTest, NumbersIgnoreTheProcessLocale)
+{
+    const char* pcOld = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string strOld = pcOld != nullptr ? pcOld : "C";
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr && std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") == nullptr)
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    const std::string strLine = strWritten(false, "$PT___", stPos(-0.5, 0.5, 12.25f, 11024, 120405.5f), "");
+    CPosition::SLatLonPos stBack = {};
+    const int iParsed = CAgFile::iGetKeyedPosString("$PT___,11024120405.50,-0.5000000,0.5000000,12.25", nullptr,
+                                                    &stBack, nullptr);
+    std::setlocale(LC_NUMERIC, strOld.c_str());
+    EXPECT_EQ(strLine, "$PT___,11024120405.50,-0.5000000,0.5000000,12.25\r\n");
+    EXPECT_EQ(iParsed, 0);
+    EXPECT_DOUBLE_EQ(stBack.dLatitude, -0.5);
+}
+
+TEST_F(AgFileTest, OverLongPositionLineIsRefused)
+{
+    const std::string strTail(340, 'x');
+    int iResult = 0;
+    EXPECT_EQ(strWritten(false, "$PL___", stPos(1.0, 2.0, 3.0f, 11024, 1.0f), strTail.c_str(), &iResult), "");
+    EXPECT_EQ(iResult, CAgFile::I_RES_WRITE_FAILED);
+    EXPECT_EQ(strWritten(true, "$PL___", stPos(1.0, 2.0, 3.0f, 11024, 1.0f), strTail.c_str(), &iResult), "");
+    EXPECT_EQ(iResult, CAgFile::I_RES_WRITE_FAILED);
+    // A huge altitude (a garbled fix) makes a long number, not a crash.
+    EXPECT_EQ(strWritten(true, "$PL___", stPos(1.0, 2.0, 3.0e38f, 11024, 1.0f), strTail.c_str(), &iResult), "");
+    EXPECT_EQ(iResult, CAgFile::I_RES_WRITE_FAILED);
+}
+
+TEST_F(AgFileTest, BothReadersReadWhatTheWritersWrite)
+{
+    const char* pcLine = "$PL___,11024120405.50,-0.5000000,0.5000000,12.25,7,1";
+    for (PFN_PARSE pfnParse : APFN_PARSERS) {
+        char acKeyword[CDefine::I_KEY_SIZE];
+        CPosition::SLatLonPos stLLPos = {};
+        const char* pcRest = nullptr;
+        ASSERT_EQ(pfnParse(pcLine, acKeyword, &stLLPos, &pcRest), 0);
+        EXPECT_STREQ(acKeyword, "$PL___");
+        EXPECT_EQ(stLLPos.iYYDDD, 11024);
+        EXPECT_FLOAT_EQ(stLLPos.fTimeHMS, 120405.5f);
+        EXPECT_NEAR(stLLPos.dLatitude, -0.5, 1e-12);
+        EXPECT_NEAR(stLLPos.dLongitude, 0.5, 1e-12);
+        EXPECT_FLOAT_EQ(stLLPos.fAltitude, 12.25f);
+        EXPECT_STREQ(pcRest, ",7,1");
+    }
+    // Time only: the rest starts at the comma that closes the empty latitude.
+    const char* pcTimeOnly = "$PL___,11024120405.50,,,,7,1,aaaaaaaaaaaaaaaa";
+    for (PFN_PARSE pfnParse : APFN_PARSERS) {
+        CPosition::SLatLonPos stLLPos = stPos(5.0, 6.0, 7.0f, 0, 0.0f);
+        const char* pcRest = nullptr;
+        ASSERT_EQ(pfnParse(pcTimeOnly, nullptr, &stLLPos, &pcRest), CAgFile::I_RES_TIME_ONLY);
+        EXPECT_EQ(stLLPos.iYYDDD, 11024);
+        EXPECT_FLOAT_EQ(stLLPos.fTimeHMS, 120405.5f);
+        EXPECT_EQ(stLLPos.dLatitude, 0.0);
+        EXPECT_EQ(stLLPos.dLongitude, 0.0);
+        EXPECT_EQ(stLLPos.fAltitude, 0.0f);
+        EXPECT_STREQ(pcRest, ",,,7,1,aaaaaaaaaaaaaaaa");
+    }
+    // Short records: only the formatted reader takes them.
+    CPosition::SLatLonPos stLLPos = {};
+    EXPECT_EQ(CAgFile::iGetKeyedPosString("$PT___,11024120405.50,,,,x", nullptr, &stLLPos, nullptr),
+              CAgFile::I_RES_TIME_ONLY);
+    EXPECT_EQ(CAgFile::iGetKeyedPosStringFaster("$PT___,11024120405.50,,,,x", nullptr, &stLLPos, nullptr),
+              CAgFile::I_RES_BAD_RECORD);
+    EXPECT_EQ(CAgFile::iGetKeyedPosString("$PT___,11024000001.00,1.5,2.5,3", nullptr, &stLLPos, nullptr), 0);
+    EXPECT_DOUBLE_EQ(stLLPos.dLongitude, 2.5);
+}
+
+TEST_F(AgFileTest, BadRecordsAreRefusedByBothReaders)
+{
+    const std::string astrLines[] = {
+        "",
+        "PL___,11024120405.50,-0.5000000,0.5000000,12.25,7,1",      // no keyword mark
+        "$PL___ 11024120405.50 -0.5000000 0.5000000 12.25 7 1 xx",  // no commas
+        "$PL______,11024120405.50,-0.5000000,0.5000000,12.25,7,1",  // keyword too long
+        "$PL___,1x024120405.50,-0.5000000,0.5000000,12.25,7,1",     // date not digits
+        "$PL___,11024",                                             // cut after the date
+        "$PL___,11024250000.00,-0.5000000,0.5000000,12.25,7,1",     // time of day out of range
+        "$PL___,11024120405.50,-95.0000000,0.5000000,12.25,7,1",    // latitude out of range
+        "$PL___,11024120405.50,-0.5000000,190.5000000,12.25,7,1",   // longitude out of range
+        "$PL___,11024120405.50,nan,0.5000000,12.25,7,1,xxxxxxxxxx", // not a number
+        "$PL___,11024120405.50,-0.5000000,0.5000000,1e30,7,1,xxxx", // altitude out of range
+        "$PL___,11024120405.50,-0.5000000,0.5000000",                // cut before the altitude
+        "$PL___,11024120405.50,-0.5000000;0.5000000;12.25;7;1;xx",  // wrong separators
+        "$PL___,11024120405.50,-0.5000000,0.5000000,12345678901234567890.5,7,1",
+        std::string("$PL___,\xff\xfe\x01\x80garbage-garbage-garbage-garbage-garbage"),
+    };
+    for (const std::string& strLine : astrLines) {
+        for (PFN_PARSE pfnParse : APFN_PARSERS) {
+            char acKeyword[CDefine::I_KEY_SIZE];
+            CPosition::SLatLonPos stLLPos = {};
+            EXPECT_EQ(pfnParse(strLine.c_str(), acKeyword, &stLLPos, nullptr), CAgFile::I_RES_BAD_RECORD) << strLine;
+        }
+    }
+}
+
+TEST_F(AgFileTest, QuotedStringsStayInsideTheText)
+{
+    char acText[CDefine::I_MAXLENGTH + 1];
+    const char* pcLine = "$MTXT_,\"field one\",\"two\"";
+    const char* pcCursor = pcLine;
+    EXPECT_EQ(CAgFile::iGetQuotedString(acText, &pcCursor), 9);
+    EXPECT_STREQ(acText, "field one");
+    EXPECT_EQ(CAgFile::iGetQuotedString(acText, &pcCursor), 3);
+    EXPECT_STREQ(acText, "two");
+    EXPECT_EQ(*pcCursor, '\0');
+    EXPECT_EQ(CAgFile::iGetQuotedString(acText, &pcCursor), 0);
+    EXPECT_EQ(*pcCursor, '\0');
+
+    char acLine[] = "$MTXT_,\"unterminated";
+    char* pcMutable = acLine;
+    EXPECT_EQ(CAgFile::iGetQuotedString(acText, &pcMutable), 12);
+    EXPECT_STREQ(acText, "unterminated");
+    EXPECT_EQ(pcMutable, acLine + std::strlen(acLine));
+
+    const std::string strLong = "\"" + std::string(400, 'q') + "\"";
+    pcCursor = strLong.c_str();
+    EXPECT_EQ(CAgFile::iGetQuotedString(acText, &pcCursor), CDefine::I_MAXLENGTH);
+    EXPECT_EQ(std::strlen(acText), static_cast<size_t>(CDefine::I_MAXLENGTH));
+    EXPECT_EQ(pcCursor, strLong.c_str() + 1 + CDefine::I_MAXLENGTH);
+}
