@@ -11,18 +11,18 @@ using CompGeom::I_HALF_PI;
 using CompGeom::I_PI;
 using CompGeom::I_TWO_PI;
 
-SDistPrecomputes stMakePrecomputes(double dX0, double dY0, double dX1, double dY1)
+SDistPrecomputes stMakePrecomputes(double x0, double y0, double x1, double y1)
 {
-    assert(!(dX0 == dX1 && dY0 == dY1));
+    assert(! (x0==x1 && y0==y1));
     SDistPrecomputes st;
-    st.dA = dY0 - dY1;
-    st.dB = dX1 - dX0;
-    st.dC = dX0 * dY1 - dX1 * dY0;
+    st.dA = y0 - y1;
+    st.dB = x1 - x0;
+    st.dC = x0 * y1 - x1 * y0;
     st.dLength = std::sqrt(st.dA * st.dA + st.dB * st.dB);
-    st.dX0 = dX0;
-    st.dY0 = dY0;
-    st.dX1 = dX1;
-    st.dY1 = dY1;
+    st.dX0 = x0;
+    st.dY0 = y0;
+    st.dX1 = x1;
+    st.dY1 = y1;
     return st;
 }
 
