@@ -1,6 +1,7 @@
 #include "fielddata/GuidelineBase.h"
 
 #include "core/Cogo.h"
+#include "fielddata/GuidanceUtil.h"
 #include "fielddata/LineMaths.h"
 #include "geometry/Constants.h"
 
@@ -134,10 +135,7 @@ double CGuidelineBase::dWrapAngle(double dAngle) { return Guidance::dNormalizeAn
 
 line CGuidelineBase::clPerpendicularLine(const xy& p, const line& clLine)
 {
-    const double dLength = CCogo::dDistance(clLine.p0.x, clLine.p0.y, clLine.p1.x, clLine.p1.y);
-    const double dBearing =
-        dWrapAngle(CCogo::dBearing(clLine.p0.x, clLine.p0.y, clLine.p1.x, clLine.p1.y) - CompGeom::I_HALF_PI);
-    return line(p, xy(p.x + dLength * std::sin(dBearing), p.y + dLength * std::cos(dBearing)));
+    return Guidance::clPerpendicularSegment(p, clLine);
 }
 
 CGuidelineBase::EDirection CGuidelineBase::eSteeringDirection(double dDistance, double dHeading,
