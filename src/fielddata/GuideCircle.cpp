@@ -5,6 +5,7 @@
 #include "core/TStringOps.h"
 #include "core/UnitsCalculator.h"
 #include "fielddata/GeoObjectSet.h"
+#include "fielddata/GuidelineBase.h"
 
 #include <algorithm>
 #include <cassert>
@@ -239,7 +240,7 @@ bool CGuideCircle::bUpdatePass(const CPosition& clPosition)
     if (!((m_dBoomWidth < dR || dr > dR) && std::fabs(dr - dR) >= 0.5 * m_dBoomWidth))
         return false;
     const double dQ = (dr - m_dRadius) / m_dBoomWidth;
-    if (!std::isfinite(dQ))
+    if (!(std::fabs(dQ) < static_cast<double>(CGuidelineBase::I_MAX_PASS)))
         return false;
     const double dWhole = std::trunc(dQ);
     const double dFraction = dQ - dWhole;
@@ -335,7 +336,8 @@ int CGuideCircle::iGetFromFile(CAgFile* pclFile)
                               &m_dRadius, &m_dBoomWidth, &m_lMinPass, &m_lMaxPass, &m_lPass, &m_bActive);
     }
     m_uiID = static_cast<unsigned int>(iID);
-    if (iFields < I_FIELDS || iID == 0 || !(m_dBoomWidth >= CDefine::SMALL)) {
+    if (iFields < I_FIELDS || iID == 0 || !(m_dBoomWidth >= CDefine::SMALL) ||
+        !CGuidelineBase::bPassesUsable(m_lMinPass, m_lMaxPass, m_lPass)) {
         std::cerr << "$PVLT,DBG,guide circle: record refused: " << acLine << std::endl;
         return I_RES_BAD_START;
     }

@@ -28,9 +28,6 @@ constexpr const char* I_KEY_END = "$EGT__";
 // Readers compare this many characters of a keyword.
 constexpr size_t I_PREFIX = 3;
 constexpr int I_HEADER_FIELDS = 6;
-// Passes farther than this are not switched to: the offset beyond a steep
-// continuation can grow without bound.
-constexpr double I_MAX_PASS = 1e9;
 
 CGeoData* pclCreateCurve() { return new CGuideCurvedAB(); }
 
@@ -351,8 +348,9 @@ void CGuideCurvedAB::vUpdatePosition(const CPosition& clPosition, double dHeadin
     if (bAllowSwitch) {
         // The vehicle's distance from the pass it follows (both offsets left positive).
         const double dFromPass = std::fabs(-static_cast<double>(m_lPass) * dW - d);
+        // Beyond a steep continuation the offset grows without bound: no pass out there.
         const double dNearest = -std::trunc(dSign * (std::fabs(d) + 0.5 * dW) / dW);
-        if (dFromPass > m_dSwitchDistance && std::fabs(dNearest) < I_MAX_PASS) {
+        if (dFromPass > m_dSwitchDistance && std::fabs(dNearest) <= static_cast<double>(I_MAX_PASS)) {
             const long lNearest = static_cast<long>(dNearest);
             if (lNearest != m_lPass) {
                 m_lPass = lNearest;
@@ -610,8 +608,9 @@ int CGuideCurvedAB::iGetFromFile(CAgFile* pclFile)
     if (iFields != I_HEADER_FIELDS)
         return I_RES_SUCCESS;
     // A width that gives no passes would stop the program when the curve is
-    // ended: such a header is unusable like one that does not parse.
-    if (!(m_dBoomWidth >= CDefine::SMALL)) {
+    // ended, and a pass number out of range overflows: such a header is
+    // unusable like one that does not parse.
+    if (!(m_dBoomWidth >= CDefine::SMALL) || !bPassesUsable(m_lMinPass, m_lMaxPass, m_lPass)) {
         std::cerr << "$PVLT,DBG,curved line: header refused: " << acLine << std::endl;
         return I_RES_SUCCESS;
     }

@@ -210,7 +210,10 @@ bool CGuideline::bUpdatePositionSwitchPass(const CPosition& clPosition, double d
     const double dD = m_dDistance;
     if (dD <= m_dSwitchDistance)
         return false;
-    long lSteps = static_cast<long>(dD / m_dBoomWidth);
+    const double dWidths = dD / m_dBoomWidth;
+    if (!(dWidths < static_cast<double>(I_MAX_PASS)))
+        return false;
+    long lSteps = static_cast<long>(dWidths);
     if (lSteps == 0)
         lSteps = 1;
     else if (dD - static_cast<double>(lSteps) * m_dBoomWidth > m_dSwitchDistance)
@@ -342,7 +345,8 @@ int CGuideline::iGetFromFile(CAgFile* pclFile)
     }
     uiID = static_cast<unsigned int>(iID);
     m_bActive = iActive != 0;
-    if (iFields < I_FIELDS || iID == 0 || !(m_dBoomWidth >= CDefine::SMALL)) {
+    if (iFields < I_FIELDS || iID == 0 || !(m_dBoomWidth >= CDefine::SMALL) ||
+        !bPassesUsable(m_lMinPass, m_lMaxPass, m_lPass)) {
         std::cerr << "$PVLT,DBG,guideline: record refused: " << acLine << std::endl;
         return I_RES_BAD_START;
     }

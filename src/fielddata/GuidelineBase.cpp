@@ -73,6 +73,14 @@ void CGuidelineBase::vSetCurrentPass(long lPass)
         m_lMinPass = lPass;
 }
 
+bool CGuidelineBase::bPassesUsable(long lMin, long lMax, long lPass)
+{
+    for (long l : {lMin, lMax, lPass})
+        if (l < -I_MAX_PASS || l > I_MAX_PASS)
+            return false;
+    return true;
+}
+
 double CGuidelineBase::dGetHeading() const { return m_dHeading; }
 
 int CGuidelineBase::iInitialized() const { return m_dBoomWidth > 0.0 && eState == I_DATA_CLOSED ? 1 : 0; }

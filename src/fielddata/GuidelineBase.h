@@ -37,6 +37,12 @@ public:
     static constexpr double AHEAD_TOLERANCE = 0.026;
     // Automatic pass switching waits until the vehicle is this many widths from its pass.
     static constexpr double I_SWITCH_FRACTION = 0.55;
+    // Largest pass number, either way: records beyond it are damaged, and
+    // switching never goes beyond it.
+    static constexpr long I_MAX_PASS = 1000000000L;
+
+    // The three pass numbers of a record lie within I_MAX_PASS.
+    static bool bPassesUsable(long lMin, long lMax, long lPass);
 
     CGuidelineBase();
     ~CGuidelineBase() override;

@@ -310,3 +310,40 @@ TEST(GuideCurvedAB, Records)
     (void)lUnused;
     (void)lUnused2;
 }
+
+TEST(GuideCurvedAB, PointWindows)
+{
+    auto pcl = std::make_unique<CGuideCurvedAB>();
+    pcl->vSetID(5);
+    pcl->vSetBoomWidth(10.0);
+    pcl->vEnableWindows(3, 0.0f);
+    for (const xy& p : clNorthward(11, 10.0)) {
+        CPosition cl = clAt(p.x, p.y);
+        pcl->vAddElement(&cl, true);
+    }
+    pcl->vEndCurve();
+    EXPECT_EQ(pcl->m_iNumTrimbleWindows, 4); // 11 entries, 3 a window
+    stUpdate(*pcl, 2, 5, 0.0, true);         // entry 1: window 1
+    EXPECT_EQ(pcl->m_iCurrentWindow, 1);
+    EXPECT_EQ(pcl->iGetWindowRequest(), 1);
+    pcl->vClearWindowRequest();
+    EXPECT_EQ(pcl->iGetWindowRequest(), 2);
+    stUpdate(*pcl, 2, 95, 0.0, true); // entry 10: window 4, a jump
+    EXPECT_EQ(pcl->m_iCurrentWindow, 4);
+    EXPECT_EQ(pcl->iGetWindowRequest(), 4);
+    CPosition::SLatLonPos astOut[3];
+    EXPECT_EQ(pcl->iGetTrimbleWindowData(astOut, 4), 2);
+    EXPECT_NEAR(CPosition(&astOut[1]).dNorthing - TestSupport::I_ORIGIN_NORTH, 100.0, 0.02);
+    pcl->vSetActive(false);
+    EXPECT_EQ(pcl->m_iCurrentWindow, 0);
+    // Entries closer than the spacing are left out of the table (B stays).
+    auto pclSpaced = std::make_unique<CGuideCurvedAB>();
+    pclSpaced->vSetBoomWidth(10.0);
+    pclSpaced->vEnableWindows(3, 25.0f);
+    for (const xy& p : clNorthward(11, 10.0)) {
+        CPosition cl = clAt(p.x, p.y);
+        pclSpaced->vAddElement(&cl, true);
+    }
+    pclSpaced->vEndCurve();
+    EXPECT_EQ(pclSpaced->iGetOffsetCount(), 5); // 0, 30, 60, 90 m and B
+}
