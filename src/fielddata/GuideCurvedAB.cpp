@@ -608,9 +608,10 @@ int CGuideCurvedAB::iGetFromFile(CAgFile* pclFile)
     if (iFields != I_HEADER_FIELDS)
         return I_RES_SUCCESS;
     // A width that gives no passes would stop the program when the curve is
-    // ended, and a pass number out of range overflows: such a header is
-    // unusable like one that does not parse.
-    if (!(m_dBoomWidth >= CDefine::SMALL) || !bPassesUsable(m_lMinPass, m_lMaxPass, m_lPass)) {
+    // ended, a pass number out of range overflows and a curve without a
+    // number cannot be written back: such a header is unusable like one that
+    // does not parse.
+    if (iID == 0 || !(m_dBoomWidth >= CDefine::SMALL) || !bPassesUsable(m_lMinPass, m_lMaxPass, m_lPass)) {
         std::cerr << "$PVLT,DBG,curved line: header refused: " << acLine << std::endl;
         return I_RES_SUCCESS;
     }

@@ -299,6 +299,10 @@ TEST(GuideCurvedAB, Records)
     // So does a width that gives no passes.
     auto [pclZero, lUnused2] = fRead("$SGT__,5,0.0,-2,0,-2,1,\"\"\r\n" + clLines[1] + "\n" + clLines[2] + "\n");
     EXPECT_EQ(pclZero->uiGetCount(), 0u);
+    // Or one without an object number (it could not be written back).
+    auto [pclNoNumber, lUnused3] = fRead("$SGT__,0,9.0,-2,0,-2,1,\"\"\r\n" + clLines[1] + "\n" + clLines[2] + "\n");
+    EXPECT_EQ(pclNoNumber->uiGetCount(), 0u);
+    (void)lUnused3;
     // A file cut short after two points: the curve ends there, and the next
     // object's line is left for the set's reader.
     const std::string strCut = clLines[0] + "\n" + clLines[1] + "\n" + clLines[2] + "\n";
