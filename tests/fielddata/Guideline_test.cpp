@@ -5,6 +5,10 @@
 #include "LocalPlane.h"
 
 #include "core/AgFile.h"
+#include "core/GMFile.h"
+#include "core/Keyword.h"
+#include "fielddata/GeoObjectSet.h"
+#include "fielddata/GuidanceUtil.h"
 #include "geometry/Constants.h"
 
 #include <gtest/gtest.h>
@@ -346,4 +350,22 @@ TEST(Guideline, WritingNeedsBothPointsAndFitsTheRecord)
     std::getline(clIn, strLine);
     EXPECT_EQ(strLine.size(), static_cast<size_t>(CDefine::I_MAXLENGTH - 1 + 1)); // 349 characters and the CR
     EXPECT_EQ(strLine.substr(strLine.size() - 3), "n\"\r");
+}
+
+TEST(Guideline, LoadsFromAFileWithADamagedVersion)
+{
+    // A version too large for a number keeps the set's default version.
+    TestSupport::CBoardRoot clRoot;
+    const std::string strPath = clRoot.strRoot() + "/guidelines.gln";
+    {
+        std::ofstream clOut(strPath, std::ios::binary);
+        clOut << "$FH___,\"Harrowdale GLN File\"\r\n$FV___," << std::string(60, '9') << "\r\n$MDAT_,01012024\r\n"
+              << "$SDATA\r\n$GL___,4,50.0,8.5,50.001,8.5,10.0,0,0,0,1,\"\"\r\n$EDATA\r\n";
+    }
+    CGeoObjectSet clSet(32, CDefine::NORTH);
+    clSet.vSetFileType(CKeyword::I_FT_GLN);
+    CGMFile clFile(strPath.c_str(), CKeyword::I_FT_GLN);
+    ASSERT_EQ(Guidance::iLoadObjectSet(&clFile, &clSet, nullptr), Guidance::I_LOAD_SUCCESS);
+    EXPECT_EQ(clSet.uiGetObjCount(CGeoData::I_CLASS_GUIDELINE), 1u);
+    EXPECT_EQ(clSet.iFixOldDate(24001), 24001); // read as a current file
 }
