@@ -225,7 +225,7 @@ int CGeoObjectSet::iReadFromFile(CAgFile* pclFile, int iMode, SFileErrorInfo* ps
 {
     const CGMFile* pclKeyed = dynamic_cast<const CGMFile*>(pclFile);
     // A version of 0 means the header was never read; the default stays then,
-    // as it does for a damaged header whose number would not fit the count.
+    // as it does for a version too large to be one (a damaged header).
     if (pclKeyed != nullptr && pclKeyed->fGetFileVersion() > 0.0f && pclKeyed->fGetFileVersion() < 1.0e6f)
         iFileVersion = static_cast<int>(pclKeyed->fGetFileVersion() * 100.0 + 0.5);
     return iGetFromFile(pclFile, iMode, pstError);
