@@ -1,9 +1,10 @@
-// Arbitrary bytes as a guideline file: the lines, curves and circles read
-// from it load, guide, and save without stopping the program.
+// Arbitrary bytes as a guideline file: the lines, curves, circles and
+// adaptive curves read from it load, guide, and save without stopping the program.
 #include "core/GMFile.h"
 #include "core/Keyword.h"
 #include "fielddata/GeoObjectSet.h"
 #include "fielddata/GuidanceUtil.h"
+#include "fielddata/GuideAdaptiveCurve.h"
 #include "fielddata/GuideCircle.h"
 #include "fielddata/GuideCurvedAB.h"
 #include "fielddata/Guideline.h"
@@ -64,8 +65,8 @@ void vGuide(CGeoData* pclObject)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t uiSize)
 {
-    static const bool s_bKinds =
-        CGuideline::bRegisterKind() && CGuideCurvedAB::bRegisterKind() && CGuideCircle::bRegisterKind();
+    static const bool s_bKinds = CGuideline::bRegisterKind() && CGuideCurvedAB::bRegisterKind() &&
+                                 CGuideCircle::bRegisterKind() && CGuideAdaptiveCurve::bRegisterKind();
     (void)s_bKinds;
     const std::string strIn = strPath("in.gln");
     FILE* pstFile = std::fopen(strIn.c_str(), "wb");
