@@ -49,6 +49,43 @@ private:
     std::vector<T> m_clMore;
 };
 
+// The search's stack of (node, strip distance) tasks, the two halves kept
+// apart: a task written as one 16-byte record and read back at once stalls
+// the store forwarding of every push, a fifth of a query's time.
+class CTaskStack {
+public:
+    bool bEmpty() const { return m_uiCount == 0 && m_clMore.empty(); }
+    void vPush(const CStripTree* pclNode, double dStripDistance)
+    {
+        if (m_uiCount < I_INLINE && m_clMore.empty()) {
+            m_apclNode[m_uiCount] = pclNode;
+            m_adStripDistance[m_uiCount] = dStripDistance;
+            ++m_uiCount;
+        } else {
+            m_clMore.emplace_back(pclNode, dStripDistance);
+        }
+    }
+    const CStripTree* pclPop(double& rdStripDistance)
+    {
+        if (!m_clMore.empty()) {
+            const auto st = m_clMore.back();
+            m_clMore.pop_back();
+            rdStripDistance = st.second;
+            return st.first;
+        }
+        --m_uiCount;
+        rdStripDistance = m_adStripDistance[m_uiCount];
+        return m_apclNode[m_uiCount];
+    }
+
+private:
+    static constexpr size_t I_INLINE = 128;
+    const CStripTree* m_apclNode[I_INLINE];
+    double m_adStripDistance[I_INLINE];
+    size_t m_uiCount = 0;
+    std::vector<std::pair<const CStripTree*, double>> m_clMore;
+};
+
 inline double dSignedDistance(const xy& p, const line& l) { return CStripTree::dSignedDistanceToLine(p, l); }
 
 // dDistanceToSegment without the foot, inline: the strip tests that every
@@ -293,16 +330,34 @@ double CStripTree::dDistanceToStrip(const xy& p) const
 {
     if (dWidth() == 0.0)
         return dSegmentDistance(m_stChord, p);
-    const double u = -dSignedDistance(p, m_stStartEdge); // ahead of the start edge
-    const double s = dSignedDistance(p, m_stChord);
-    if (u < 0.0)
+    // The signed distances from the start edge and from the chord are kept
+    // scaled by their lines' lengths and compared scaled: a division only
+    // for the answer, and no chord length when p lies behind the strip.
+    // These tests make up most of a query.
+    const xy e = m_stStartEdge.p1 - m_stStartEdge.p0;
+    const double dBehind = dCross(e, p - m_stStartEdge.p0); // > 0: behind the start edge
+    if (dBehind > 0.0)
         return dSegmentDistance(m_stStartEdge, p);
-    if (u > m_fLength)
+    const double dEdge = std::sqrt(dDot(e, e));
+    const xy c = m_stChord.p1 - m_stChord.p0;
+    const double dChord = std::sqrt(dDot(c, c));
+    if (dEdge == 0.0 || dChord == 0.0) {
+        // Corners that rounding has made one point, or a closed run's chord.
+        const double u = -dSignedDistance(p, m_stStartEdge);
+        const double s = dSignedDistance(p, m_stChord);
+        if (u < 0.0)
+            return dSegmentDistance(m_stStartEdge, p);
+        if (u > m_fLength)
+            return dSegmentDistance(m_stEndEdge, p);
+        return s > m_fWl ? s - m_fWl : s < -m_fWr ? -s - m_fWr : 0.0;
+    }
+    if (-dBehind > m_fLength * dEdge)
         return dSegmentDistance(m_stEndEdge, p);
-    if (s > m_fWl)
-        return s - m_fWl;
-    if (s < -m_fWr)
-        return -s - m_fWr;
+    const double dSide = dCross(c, p - m_stChord.p0); // left of the chord positive
+    if (dSide > m_fWl * dChord)
+        return dSide / dChord - m_fWl;
+    if (dSide < -m_fWr * dChord)
+        return -dSide / dChord - m_fWr;
     return 0.0;
 }
 
@@ -318,19 +373,15 @@ bool CStripTree::bSearch(const xy& p, double& dLower, double& dBest, line& stSeg
     // within its leaf's width, a closed run) would otherwise reject the
     // nearest chord and keep a farther one found before it. With bounds that
     // hold, the chord reported is the same.
-    struct STask {
-        const StripTree* pclNode;
-        double dStripDistance;
-    };
     double dFound = std::numeric_limits<double>::infinity();
     bool bRoot = true;
-    CSmallStack<STask, 128> clTasks;
-    clTasks.vPush({this, -std::numeric_limits<double>::infinity()});
+    CTaskStack clTasks;
+    clTasks.vPush(this, -std::numeric_limits<double>::infinity());
     while (!clTasks.bEmpty()) {
-        const STask stTask = clTasks.tPop();
-        if (!(stTask.dStripDistance <= dBest))
+        double dStripDistance = 0.0;
+        const StripTree& clNode = *clTasks.pclPop(dStripDistance);
+        if (!(dStripDistance <= dBest))
             continue;
-        const StripTree& clNode = *stTask.pclNode;
         if (clNode.bIsLeaf()) {
             xy clNearest;
             const double d = dDistanceToSegment(clNode.m_stChord, p, &clNearest);
@@ -348,8 +399,8 @@ bool CStripTree::bSearch(const xy& p, double& dLower, double& dBest, line& stSeg
             dLower = std::max(dFront, dBack);
         bRoot = false;
         dBest = std::min({dBest, dUpperBound(*clNode.m_pclFront, dFront), dUpperBound(*clNode.m_pclBack, dBack)});
-        clTasks.vPush({clNode.m_pclBack.get(), dBack});
-        clTasks.vPush({clNode.m_pclFront.get(), dFront});
+        clTasks.vPush(clNode.m_pclBack.get(), dBack);
+        clTasks.vPush(clNode.m_pclFront.get(), dFront);
     }
     return dFound != std::numeric_limits<double>::infinity();
 }
