@@ -396,10 +396,13 @@ int CAgFile::iPutKeyedPosStringFaster(const char* pcKeyword, const CPosition::SL
     const long long llTime = static_cast<long long>((static_cast<double>(pstLLPos->fTimeHMS) + 0.005) * 100.0);
     vPutFixed(pcOut, false, ullMagnitude(llTime), 2, 6);
     *pcOut++ = ',';
-    const long long llLatitude = static_cast<long long>(dLatitude * 10000000.0);
+    // Rounded like the formatted writer: a position read from a line and
+    // converted back differs from its digits by noise far below the last
+    // one, and truncating that noise would move it on every rewrite.
+    const long long llLatitude = std::llround(dLatitude * 10000000.0);
     vPutFixed(pcOut, dLatitude < 0.0, ullMagnitude(llLatitude), 7, 1);
     *pcOut++ = ',';
-    const long long llLongitude = static_cast<long long>(dLongitude * 10000000.0);
+    const long long llLongitude = std::llround(dLongitude * 10000000.0);
     vPutFixed(pcOut, dLongitude < 0.0, ullMagnitude(llLongitude), 7, 1);
     *pcOut++ = ',';
     const long long llAltitude = static_cast<long long>((dAltitude + 0.005) * 100.0);
