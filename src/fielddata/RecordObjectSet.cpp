@@ -121,6 +121,7 @@ int CRecordObjectSet::iReadFromFile(CAgFile* pclFile, int iMode, SFileErrorInfo*
     const int iRead = CGeoObjectSet::iReadFromFile(pclFile, iMode, pstError);
     if (iRead != I_RES_SUCCESS)
         return iRead;
+    vReportCutLastLine(pclFile);
     if (iReadHeader(pclFile) == I_RES_SUCCESS)
         bHaveProduct = 1;
     if (!bKeepLoadedTotals) {
@@ -128,6 +129,19 @@ int CRecordObjectSet::iReadFromFile(CAgFile* pclFile, int iMode, SFileErrorInfo*
         dLoadedMaterial *= bPerHectare ? D_HECTARES_PER_SQUARE_METER : D_ACRES_PER_SQUARE_METER;
     }
     return I_RES_SUCCESS;
+}
+
+void CRecordObjectSet::vReportCutLastLine(CAgFile* pclFile)
+{
+    unsigned long ulSize = 0;
+    if (!pclFile->bIsOpen() || pclFile->iGetFileSize(&ulSize) != CAgFile::I_RES_SUCCESS || ulSize < 2)
+        return;
+    char acEnd[2] = {};
+    size_t uiRead = 0;
+    if (pclFile->iSetPosition(static_cast<long>(ulSize) - 2, 0) == CAgFile::I_RES_SUCCESS &&
+        pclFile->iRead(acEnd, 1, 2, &uiRead) == CAgFile::I_RES_SUCCESS && !(acEnd[0] == '\r' && acEnd[1] == '\n'))
+        std::cerr << "$PVLT,DBG,applied file: last line cut short (power cut while writing?), read as far as it goes"
+                  << std::endl;
 }
 
 int CRecordObjectSet::iReadHeader(CAgFile* pclFile)

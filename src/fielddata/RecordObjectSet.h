@@ -97,6 +97,10 @@ public:
     // Reads the header line (7000, 7001, 7002 or 0); sets the product fields.
     int iReadHeader(CAgFile* pclFile);
 
+    // A diagnostic when the file's last line has no line end: what a power
+    // cut while appending leaves.
+    static void vReportCutLastLine(CAgFile* pclFile);
+
     // Display text of a rate unit code when the units calculator has none.
     static const char* pcFallbackUnitText(const char* pcCode);
     // Product type of a type code ("T_LIQ" 2, "T_DRY" 1, "T_ANH" 3, "T_CNT" 4, else 7), and back.
