@@ -103,7 +103,12 @@ unsigned int CPolylineHandgun::uiGetNextPosToDraw(CPosition** ppclPosition)
 
 unsigned int CPolylineHandgun::uiGetNextPositionUnfiltered(CPosition* pclPosition)
 {
-    return CPolyline::uiGetNextPosition(pclPosition);
+    // The copying reader of the list asks the (filtered) virtual one: walk the list's own.
+    CPosition* pclAt = nullptr;
+    const unsigned int uiIndex = CPolyline::uiGetNextPosition(&pclAt);
+    if (uiIndex != 0)
+        *pclPosition = *pclAt;
+    return uiIndex;
 }
 
 void CPolylineHandgun::vSetData(const SHandgunData* pstData, bool bStart)
