@@ -355,6 +355,7 @@ int CPolyline::iGetFromFile(CAgFile* pclSourceFile)
 
     CPosition clPosition;
     int iResult = I_RES_SUCCESS;
+    unsigned int uiDamaged = 0;
     for (;;) {
         iResult = iReadVertex(pclSourceFile, &clPosition);
         if (iResult == I_RES_SUCCESS) {
@@ -364,8 +365,11 @@ int CPolyline::iGetFromFile(CAgFile* pclSourceFile)
         if (iResult != I_RES_BAD_ELEMENT)
             break;
         // One damaged line costs that line: the vertices after it still belong here.
-        std::cerr << "$PVLT,DBG,polyline " << uiID << ": damaged vertex line skipped" << std::endl;
+        ++uiDamaged;
     }
+    if (uiDamaged != 0)
+        std::cerr << "$PVLT,DBG,polyline " << uiID << ": " << uiDamaged << " damaged vertex line(s) skipped"
+                  << std::endl;
     if (uiCount == 0) {
         // Nothing but a start record (a write cut short): the set drops it and reads on.
         std::cerr << "$PVLT,DBG,polyline " << uiID << " without vertices dropped" << std::endl;

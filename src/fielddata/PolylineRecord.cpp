@@ -8,12 +8,14 @@
 #include "fielddata/GeoObjectSet.h"
 #include "fielddata/RecordObjectSet.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <new>
 
 namespace {
 
@@ -95,13 +97,33 @@ bool CPolylineRecord::bRegisterKind()
 
 void CPolylineRecord::vDeleteElements()
 {
-    SListElement* pst = pstHead;
-    while (pst != nullptr) {
+    for (SListElement* pst = pstHead; pst != nullptr;) {
         SListElement* pstFollowing = pst->pstNext;
-        delete pst;
+        pst->~SListElement();
         pst = pstFollowing;
     }
+    for (void* pv : m_vpvChunks)
+        ::operator delete(pv);
+    m_vpvChunks.clear();
+    m_uiChunkFree = 0;
     pstHead = nullptr;
+}
+
+CPolylineRecord::SListElement* CPolylineRecord::pstNewNode(const CPosition& clPosition)
+{
+    if (m_uiChunkFree == 0) {
+        // Chunks double up to a limit: few allocations for long lines, little
+        // room left over for short ones (the tail of a large chunk stays
+        // untouched memory until it is used).
+        m_uiChunkSize = m_uiChunkSize == 0 ? I_FIRST_CHUNK : std::min(2 * m_uiChunkSize, I_LARGEST_CHUNK);
+        m_vpvChunks.push_back(::operator new(m_uiChunkSize * sizeof(SListElement)));
+        m_uiChunkFree = m_uiChunkSize;
+    }
+    void* pvSlot = static_cast<SListElement*>(m_vpvChunks.back()) + (m_uiChunkSize - m_uiChunkFree);
+    --m_uiChunkFree;
+    SListElement* pstNode = new (pvSlot) SListElement;
+    pstNode->clPosition = clPosition;
+    return pstNode;
 }
 
 void CPolylineRecord::vAddElementCopy(const CPosition& clPosition)
@@ -115,8 +137,7 @@ void CPolylineRecord::vAddElement(CPosition* pclPosition)
     assert(I_DATA_CLOSED != eState);
     iUpdateUTM(pclPosition);
     ++uiCount;
-    SListElement* pstNode = new SListElement;
-    pstNode->clPosition = *pclPosition;
+    SListElement* pstNode = pstNewNode(*pclPosition);
     pstNode->pstPrev = pstTail;
     if (pstTail != nullptr)
         pstTail->pstNext = pstNode;
@@ -477,6 +498,7 @@ int CPolylineRecord::iGetFromFile(CAgFile* pclSourceFile)
 
     CPosition clScratch;
     int iResult = I_RES_SUCCESS;
+    unsigned int uiDamaged = 0;
     for (;;) {
         iResult = iReadElement(pclSourceFile, &clScratch);
         if (iResult == I_RES_SUCCESS) {
@@ -487,8 +509,11 @@ int CPolylineRecord::iGetFromFile(CAgFile* pclSourceFile)
             break;
         // A damaged or cut point line costs that line: the points after it
         // (a later session's appends) still belong to the record.
-        std::cerr << "$PVLT,DBG,applied record " << uiID << ": damaged point line skipped" << std::endl;
+        ++uiDamaged;
     }
+    if (uiDamaged != 0)
+        std::cerr << "$PVLT,DBG,applied record " << uiID << ": " << uiDamaged << " damaged point line(s) skipped"
+                  << std::endl;
     ucWriteMode = ucSavedMode;
     if (uiCount == 0) {
         std::cerr << "$PVLT,DBG,applied record " << uiID << " without points dropped" << std::endl;

@@ -23,11 +23,14 @@
 
 #include <sys/time.h>
 
+#include <cstddef>
+#include <vector>
+
 class CGeoObjectSet;
 
 class CPolylineRecord : public CGeoData {
 public:
-    // One point node, a heap block of its own owned by the record.
+    // One point node, owned by the record.
     struct SListElement {
         SListElement* pstPrev = nullptr;
         SListElement* pstNext = nullptr;
@@ -203,5 +206,13 @@ public:
     static SListElement m_stEndElement;
 
 private:
+    // Point nodes live in chunks owned by the record, in the order they were added.
+    static constexpr size_t I_FIRST_CHUNK = 16;
+    static constexpr size_t I_LARGEST_CHUNK = 4096;
+    SListElement* pstNewNode(const CPosition& clPosition);
+
     RecordLine::SWriteState m_stWrite;
+    std::vector<void*> m_vpvChunks;
+    size_t m_uiChunkSize = 0;
+    size_t m_uiChunkFree = 0;
 };
