@@ -208,25 +208,20 @@ void CRecordMesh::vAddSeg(CPolylineRecord* pclRecord, CPolylineRecord::SListElem
 
 void CRecordMesh::vAddRecords(const CGeoObjectSet* pclSet, double dExtraWidth, double dMinActualRate)
 {
-    CGeoObjectSet::SObjectNode* pstNode = nullptr;
-    pclSet->vGetHead(&pstNode);
-    for (; pstNode != nullptr; pstNode = pstNode->pstNext) {
-        if (pstNode->pclObject->ucClass != CGeoData::I_CLASS_POLYLINE_RCD)
-            continue;
-        CPolylineRecord* pclRecord = static_cast<CPolylineRecord*>(pstNode->pclObject);
-        if (!(pclRecord->fActualRate >= dMinActualRate))
-            continue;
-        const double dWidth = pclRecord->fWidth + dExtraWidth;
-        for (CPolylineRecord::SListElement* pst = pclRecord->pstHead; pst != nullptr && pst->pstNext != nullptr;
-             pst = pst->pstNext)
-            vAddSeg(pclRecord, pst, dWidth);
-    }
+    bEnterRecords(pclSet, dExtraWidth, dMinActualRate, false);
 }
 
 bool CRecordMesh::bAddRecordsInterruptibly(const CGeoObjectSet* pclSet, double dExtraWidth, double dMinActualRate)
 {
+    return bEnterRecords(pclSet, dExtraWidth, dMinActualRate, true);
+}
+
+bool CRecordMesh::bEnterRecords(const CGeoObjectSet* pclSet, double dExtraWidth, double dMinActualRate, bool bPoll)
+{
     unsigned int uiSteps = 0;
-    const auto bStop = [&uiSteps]() { return ++uiSteps % I_STEPS_PER_POLL == 0 && CGeoData::bInterruptRequested(); };
+    const auto bStop = [&uiSteps, bPoll]() {
+        return bPoll && ++uiSteps % I_STEPS_PER_POLL == 0 && CGeoData::bInterruptRequested();
+    };
     CGeoObjectSet::SObjectNode* pstNode = nullptr;
     pclSet->vGetHead(&pstNode);
     for (; pstNode != nullptr; pstNode = pstNode->pstNext) {

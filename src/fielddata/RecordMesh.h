@@ -106,6 +106,8 @@ private:
     void vFreeBlock(void** ppvBlock, int iLevel);
     void vPushEntry(int iColumn, int iRow, CPolylineRecord* pclRecord, CPolylineRecord::SListElement* pstElement);
     SMeshEntry* pstNewEntry();
+    // The records of vAddRecords; with bPoll it asks for an interruption every 50 steps.
+    bool bEnterRecords(const CGeoObjectSet* pclSet, double dExtraWidth, double dMinActualRate, bool bPoll);
     // Whether the element was collected already in this query; enters it when not.
     bool bSeen(const void* pvElement);
     void vSortByTime();
