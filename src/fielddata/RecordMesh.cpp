@@ -133,7 +133,8 @@ void CRecordMesh::vAddSeg(CPolylineRecord* pclRecord, CPolylineRecord::SListElem
     assert(pstElement != nullptr && pstElement->pstNext != nullptr);
     if (!(dWidth > 0.0))
         dWidth = pclRecord->fWidth;
-    const double h = dWidth / 2.0;
+    // A record without a width still lists its centre line.
+    const double h = dWidth > 0.0 ? dWidth / 2.0 : 0.0;
     const CPosition& P = pstElement->clPosition;
     const CPosition& Q = pstElement->pstNext->clPosition;
     const double x0 = std::min(P.dEasting, Q.dEasting) - h;

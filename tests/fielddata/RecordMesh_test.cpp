@@ -116,6 +116,11 @@ TEST(RecordMesh, ZeroLengthAndZeroWidthSegmentsAreListed)
     auto pclBorder = pclLine({{0, 0}, {0, 0}}, 0.0f);
     clBorder.vAddSeg(pclBorder.get(), pclBorder->pstHead, -1.0);
     EXPECT_EQ(setCells(clBorder).size(), 1u);
+    // A negative width counts as none.
+    auto pclNegative = pclLine({{-300, 0}, {-290, 0}}, -50.0f);
+    clBorder.vAddSeg(pclNegative.get(), pclNegative->pstHead, -1.0);
+    EXPECT_EQ(clBorder.uiFindSegments(-295.0, 0.0, 1.0, false), 1u);
+    EXPECT_EQ(clBorder.uiFindSegments(-295.0, 20.0, 1.0, false), 0u);
 }
 
 TEST(RecordMesh, QueriesOutsideAndOnAnEmptyMesh)
