@@ -97,6 +97,10 @@ public:
 
     void vGetPortSettings(int* piBaudRate, int* piParity, int* piWordLength, int* piStopBits) const;
 
+    // The receive buffer that vPortToLocalBuffer fills; the sentence readers
+    // take their lines from it. Owned by the port.
+    CBuffer* pclGetRXBuffer() const { return m_pclRXBuffer; }
+
 protected:
     CBuffer* m_pclRXBuffer; // owned
     int m_iPort;

@@ -30,7 +30,6 @@ constexpr int I_TEXT_LON_FORMAT = 16125;
 constexpr int I_TEXT_OBJECT_FORMAT = 16126;
 
 constexpr int I_ELEVATION_SIZE = 40;
-constexpr int I_KEYWORD_BUFFER = 256; // the keyed-string reader copies up to 200 characters
 constexpr size_t I_MAX_RECORD = CDefine::I_MAXLENGTH - 1;
 
 const char I_KEY_POINT_FAMILY[] = "$PT__";
@@ -133,71 +132,81 @@ int CAgPoint::iWriteToFile(CAgFile* pclFile)
     return iPutLine(pclFile, pcKeyword, clHead, pcAttribute, clAfter);
 }
 
-int CAgPoint::iGetFromFile(CAgFile* pclFile)
+bool CAgPoint::bReadLine(CAgFile* pclFile, char* pcLine)
 {
     assert(pclFile);
     assert(pclFile->bIsOpen());
+    return pclFile->iGetString(pcLine, CDefine::I_MAXLENGTH) == CAgFile::I_RES_SUCCESS;
+}
+
+int CAgPoint::iGetFromFile(CAgFile* pclFile)
+{
     char acLine[CDefine::I_MAXLENGTH + 1];
-    if (pclFile->iGetString(acLine, CDefine::I_MAXLENGTH) != CAgFile::I_RES_SUCCESS)
+    if (!bReadLine(pclFile, acLine))
         return I_RES_NO_ELEMENT;
     if (std::strncmp(acLine, I_KEY_POINT_FAMILY, 5) != 0 && std::strncmp(acLine, I_KEY_NOTE_FAMILY, 5) != 0)
         return I_RES_NO_ELEMENT;
     return iLoad(acLine);
 }
 
-int CAgPoint::iParseHead(const char* pcLine, bool bStrict, char* pcKeyword, CPosition::SLatLonPos* pstLatLon,
-                         unsigned int* puiID, EMethod* peMethod, const char** ppcRest)
+bool CAgPoint::bTakeNumber(const char** ppcCursor, unsigned int* puiNumber)
+{
+    unsigned long long ullNumber = 0;
+    const char* pc = *ppcCursor;
+    for (; *pc >= '0' && *pc <= '9'; ++pc) {
+        ullNumber = ullNumber * 10 + static_cast<unsigned>(*pc - '0');
+        if (ullNumber > UINT_MAX)
+            return false;
+    }
+    if (ullNumber == 0)
+        return false;
+    *puiNumber = static_cast<unsigned int>(ullNumber);
+    *ppcCursor = pc;
+    return true;
+}
+
+int CAgPoint::iParseHead(const char* pcLine, bool bStrict, SHead* pstHead)
 {
     const size_t uiLength = std::strlen(pcLine);
     if (uiLength <= 20 || uiLength >= static_cast<size_t>(CDefine::I_MAXLENGTH))
         return I_RES_BAD_START;
-    const char* pcRest = nullptr;
-    const int iRecord = CAgFile::iGetKeyedPosString(pcLine, pcKeyword, pstLatLon, &pcRest);
+    const char* pc = nullptr;
+    const int iRecord = CAgFile::iGetKeyedPosString(pcLine, pstHead->acKeyword, &pstHead->stLatLon, &pc);
     if (iRecord == CAgFile::I_RES_TIME_ONLY && !bStrict) {
         // No fix when the point was taken: the empty longitude and altitude fields come first.
-        if (std::strncmp(pcRest, ",,", 2) != 0)
+        if (std::strncmp(pc, ",,", 2) != 0)
             return I_RES_BAD_START;
-        pcRest += 2;
+        pc += 2;
     } else if (iRecord != CAgFile::I_RES_SUCCESS) {
         return I_RES_BAD_START;
     }
-    if (*pcRest != ',')
+    if (*pc != ',')
         return I_RES_BAD_START;
-    ++pcRest;
-    unsigned long long ullNumber = 0;
-    const char* pc = pcRest;
-    for (; *pc >= '0' && *pc <= '9'; ++pc) {
-        ullNumber = ullNumber * 10 + static_cast<unsigned>(*pc - '0');
-        if (ullNumber > UINT_MAX)
-            return I_RES_BAD_START;
-    }
-    if (ullNumber == 0 || *pc != ',')
+    ++pc;
+    if (!bTakeNumber(&pc, &pstHead->uiNumber) || *pc != ',')
         return I_RES_BAD_START;
     ++pc;
     if (std::strncmp(pc, CKeyword::METHOD_MARK, 3) == 0)
-        *peMethod = I_METHOD_MARK;
+        pstHead->eMethod = I_METHOD_MARK;
     else if (std::strncmp(pc, CKeyword::METHOD_STREAM, 3) == 0)
-        *peMethod = I_METHOD_STREAM;
+        pstHead->eMethod = I_METHOD_STREAM;
     else if (!bStrict && std::strncmp(pc, CKeyword::METHOD_NOTE, 3) == 0)
-        *peMethod = I_METHOD_NOTE;
+        pstHead->eMethod = I_METHOD_NOTE;
     else
         return I_RES_BAD_START;
-    *puiID = static_cast<unsigned int>(ullNumber);
-    *ppcRest = pc + 3;
+    pstHead->pcRest = pc + 3;
     return I_RES_SUCCESS;
 }
 
 int CAgPoint::iLoad(char* pcLine)
 {
     assert(eState != I_DATA_CLOSED);
-    char acKeyword[I_KEYWORD_BUFFER];
-    CPosition::SLatLonPos stLatLon;
-    unsigned int uiNumber = 0;
-    EMethod eRead = I_METHOD_STREAM;
-    const char* pcRest = nullptr;
-    const int iHead = iParseHead(pcLine, false, acKeyword, &stLatLon, &uiNumber, &eRead, &pcRest);
+    SHead stHead;
+    const int iHead = iParseHead(pcLine, false, &stHead);
     if (iHead != I_RES_SUCCESS)
         return iHead;
+    const char* pcRest = stHead.pcRest;
+    const char* acKeyword = stHead.acKeyword;
     char acName[CDefine::I_MAXLENGTH + 1];
     CAgFile::iGetQuotedString(acName, &pcRest);
     // A name longer than a point holds is cut, not refused.
@@ -209,14 +218,14 @@ int CAgPoint::iLoad(char* pcLine)
         return I_RES_BAD_START;
 
     CPosition clRead;
-    if (clRead.iSetLatLonPos(&stLatLon) != CPosition::I_RES_SUCCESS)
+    if (clRead.iSetLatLonPos(&stHead.stLatLon) != CPosition::I_RES_SUCCESS)
         return I_RES_BAD_START;
     if (acKeyword[5] == 'H')
         clRead.vSetFlag(I_HAZARD_BIT);
     if (acKeyword[5] == 'U' || std::strncmp(pcRest, I_UNCORRECTED_SUFFIX, 2) == 0)
         ucFormat = 2;
-    uiID = uiNumber;
-    eMethod = eRead;
+    uiID = stHead.uiNumber;
+    eMethod = stHead.eMethod;
     vSetPosition(clRead);
     vSetAttribute(acName);
     eState = I_DATA_CLOSED;
@@ -225,12 +234,14 @@ int CAgPoint::iLoad(char* pcLine)
 
 CAgPoint::SDms CAgPoint::stToDms(double dDegrees, char cPositive, char cNegative)
 {
+    // Split in hundredths of a second, the precision shown, so that a value a
+    // hair below a whole minute shows as that minute and never as "60.00" seconds.
     SDms st;
     const double dAbs = std::fabs(dDegrees);
-    st.iDegrees = static_cast<int>(dAbs);
-    const double dMinutes = 60.0 * (dAbs - st.iDegrees);
-    st.iMinutes = static_cast<int>(dMinutes);
-    st.dSeconds = 60.0 * (dMinutes - st.iMinutes);
+    const long long llHundredths = std::isfinite(dAbs) && dAbs < 1e6 ? std::llround(dAbs * 360000.0) : 0;
+    st.iDegrees = static_cast<int>(llHundredths / 360000);
+    st.iMinutes = static_cast<int>(llHundredths % 360000 / 6000);
+    st.dSeconds = static_cast<double>(llHundredths % 6000) / 100.0;
     st.cHemisphere = dDegrees >= 0.0 ? cPositive : cNegative;
     return st;
 }

@@ -54,11 +54,22 @@ protected:
     // then north or latitude. The formats are those of the caller.
     void vCoordinateLines(int iCoordinateMode, bool bFixedTexts, CTString* pclFirst, CTString* pclSecond) const;
 
+    // The common start of a point line.
+    struct SHead {
+        char acKeyword[256] = {}; // the keyed-string reader copies up to the first comma
+        CPosition::SLatLonPos stLatLon;
+        unsigned int uiNumber = 0;
+        EMethod eMethod = I_METHOD_STREAM;
+        const char* pcRest = nullptr; // just after the method word
+    };
     // Keyed record, position and ",<number>,<method>" of a line. bStrict (the
     // sample line): any answer but a full position refuses the line, and the
     // method must be "mrk" or "str".
-    static int iParseHead(const char* pcLine, bool bStrict, char* pcKeyword, CPosition::SLatLonPos* pstLatLon,
-                          unsigned int* puiID, EMethod* peMethod, const char** ppcRest);
+    static int iParseHead(const char* pcLine, bool bStrict, SHead* pstHead);
+    // A decimal number above 0 that fits 32 bits, the cursor moved past it.
+    static bool bTakeNumber(const char** ppcCursor, unsigned int* puiNumber);
+    // One line of at most CDefine::I_MAXLENGTH - 1 characters from an open file.
+    static bool bReadLine(CAgFile* pclFile, char* pcLine);
     // Writes keyword, position and pcHead + "\"name\"" + pcAfter, cutting the
     // name so that the line fits a record.
     int iPutLine(CAgFile* pclFile, const char* pcKeyword, const CTString& clHead, const char* pcName,

@@ -5,7 +5,6 @@
 #include "core/UnitsCalculator.h"
 
 #include <cassert>
-#include <climits>
 #include <cstring>
 
 namespace {
@@ -13,7 +12,6 @@ namespace {
 const char I_KEY_SAMPLE[] = "$PTS__";
 const char I_NO_NAME[] = "(No Name)";
 constexpr int I_ELEVATION_SIZE = 40;
-constexpr int I_KEYWORD_BUFFER = 256;
 
 const char* pcOrEmpty(const char* pcText)
 {
@@ -116,10 +114,8 @@ int CAgPointSample::iWriteToFile(CAgFile* pclFile)
 
 int CAgPointSample::iGetFromFile(CAgFile* pclFile)
 {
-    assert(pclFile);
-    assert(pclFile->bIsOpen());
     char acLine[CDefine::I_MAXLENGTH + 1];
-    if (pclFile->iGetString(acLine, CDefine::I_MAXLENGTH) != CAgFile::I_RES_SUCCESS)
+    if (!bReadLine(pclFile, acLine))
         return I_RES_NO_ELEMENT;
     if (std::strncmp(acLine, I_KEY_SAMPLE, 6) != 0)
         return I_RES_NO_ELEMENT;
@@ -129,24 +125,16 @@ int CAgPointSample::iGetFromFile(CAgFile* pclFile)
 int CAgPointSample::iLoad(char* pcLine)
 {
     assert(eState != I_DATA_CLOSED);
-    char acKeyword[I_KEYWORD_BUFFER];
-    CPosition::SLatLonPos stLatLon;
-    unsigned int uiNumber = 0;
-    EMethod eRead = I_METHOD_STREAM;
-    const char* pcRest = nullptr;
-    const int iHead = iParseHead(pcLine, true, acKeyword, &stLatLon, &uiNumber, &eRead, &pcRest);
+    SHead stHead;
+    const int iHead = iParseHead(pcLine, true, &stHead);
     if (iHead != I_RES_SUCCESS)
         return iHead;
+    const char* pcRest = stHead.pcRest;
+    unsigned int uiNumber = 0;
     if (*pcRest != ',')
         return I_RES_BAD_START;
     ++pcRest;
-    unsigned long long ullSample = 0;
-    for (; *pcRest >= '0' && *pcRest <= '9'; ++pcRest) {
-        ullSample = ullSample * 10 + static_cast<unsigned>(*pcRest - '0');
-        if (ullSample > UINT_MAX)
-            return I_RES_BAD_START;
-    }
-    if (ullSample == 0)
+    if (!bTakeNumber(&pcRest, &uiNumber))
         return I_RES_BAD_START;
     char acName[CDefine::I_MAXLENGTH + 1];
     char ac2[CDefine::I_MAXLENGTH + 1];
@@ -160,11 +148,11 @@ int CAgPointSample::iLoad(char* pcLine)
     ac3[I_MAX_SAMPLE_TEXT - 1] = '\0';
 
     CPosition clRead;
-    if (clRead.iSetLatLonPos(&stLatLon) != CPosition::I_RES_SUCCESS)
+    if (clRead.iSetLatLonPos(&stHead.stLatLon) != CPosition::I_RES_SUCCESS)
         return I_RES_BAD_START;
-    uiID = uiNumber;
-    eMethod = eRead;
-    uiSample = static_cast<unsigned int>(ullSample);
+    uiID = stHead.uiNumber;
+    eMethod = stHead.eMethod;
+    uiSample = uiNumber;
     vSetPosition(clRead);
     vSetAttribute(acName);
     vSetAttribute2(ac2);

@@ -642,37 +642,31 @@ bool CGeoDataSet::bMakeBinTree()
         return false;
     if (m_ptLeaves.size() < 2)
         return false;
-    std::deque<CGeoDataSubset*> aclNodes;
-    while (m_ptLeaves.size() >= 2) {
-        CGeoDataSubset* pclFirst = m_ptLeaves.front();
-        m_ptLeaves.pop_front();
-        CGeoDataSubset* pclSecond = m_ptLeaves.front();
-        m_ptLeaves.pop_front();
-        aclNodes.push_back(new CGeoDataSubset(pclFirst, pclSecond));
-    }
-    if (!m_ptLeaves.empty()) {
-        aclNodes.push_back(m_ptLeaves.front());
-        m_ptLeaves.pop_front();
-    }
+    // One pass: consecutive pairs (path order) under a new node, an odd last one carried over.
+    const auto aclJoinPairs = [](std::deque<CGeoDataSubset*>& raclFrom) {
+        std::deque<CGeoDataSubset*> aclJoined;
+        while (raclFrom.size() >= 2) {
+            CGeoDataSubset* pclFirst = raclFrom.front();
+            raclFrom.pop_front();
+            CGeoDataSubset* pclSecond = raclFrom.front();
+            raclFrom.pop_front();
+            aclJoined.push_back(new CGeoDataSubset(pclFirst, pclSecond));
+        }
+        if (!raclFrom.empty()) {
+            aclJoined.push_back(raclFrom.front());
+            raclFrom.pop_front();
+        }
+        return aclJoined;
+    };
+    std::deque<CGeoDataSubset*> ptNodes = aclJoinPairs(m_ptLeaves);
     assert(m_ptLeaves.size() == 0);
-    while (aclNodes.size() >= 2) {
-        std::deque<CGeoDataSubset*> aclNext;
-        while (aclNodes.size() >= 2) {
-            CGeoDataSubset* pclFirst = aclNodes.front();
-            aclNodes.pop_front();
-            CGeoDataSubset* pclSecond = aclNodes.front();
-            aclNodes.pop_front();
-            aclNext.push_back(new CGeoDataSubset(pclFirst, pclSecond));
-        }
-        if (!aclNodes.empty()) {
-            aclNext.push_back(aclNodes.front());
-            aclNodes.pop_front();
-        }
-        assert(aclNodes.size() == 0);
-        aclNodes.swap(aclNext);
+    while (ptNodes.size() >= 2) {
+        std::deque<CGeoDataSubset*> ptNext = aclJoinPairs(ptNodes);
+        assert(ptNodes.size() == 0);
+        ptNodes.swap(ptNext);
     }
-    assert(aclNodes.size() == 1);
-    pclTree = aclNodes.front();
+    assert(ptNodes.size() == 1);
+    pclTree = ptNodes.front();
     return true;
 }
 

@@ -6,10 +6,14 @@
 // Reading is driven by the set's factory list: one entry per record keyword
 // that starts an object, chosen by file type. The kinds themselves are not
 // known here: each kind registers its creation, copy and equality functions
-// for its class id with bRegisterKind (see CAgPoint for the pattern), so
-// libraries above this one add kinds without a change to this file and
-// without a dependency cycle. A keyword whose kind nobody registered is
-// skipped like an unknown one.
+// for its class id with bRegisterKind, so libraries above this one add kinds
+// without a change to this file and without a dependency cycle. The pattern
+// (CAgPoint): a static `CKind::bRegisterKind()` that fills an SKind and calls
+// CGeoObjectSet::bRegisterKind, run once from a namespace-scope static in the
+// kind's .cpp. A static library leaves out object files that nothing refers
+// to, so a program that reads kinds it never names calls their
+// bRegisterKind() at start-up. A keyword whose kind nobody registered is
+// skipped like an unknown one (with a diagnostic line).
 #pragma once
 
 #include "fielddata/GeoData.h"
@@ -69,6 +73,7 @@ public:
         CGeoData* operator*() const { return m_pstNode->pclObject; }
         bool operator==(const iterator& clOther) const;
         bool operator!=(const iterator& clOther) const { return !(*this == clOther); }
+        const CGeoObjectSet* pclGetSet() const { return m_pclSet; }
 
     private:
         int m_iClass = 0;

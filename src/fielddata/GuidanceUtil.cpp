@@ -30,7 +30,9 @@ xy clOf(const CPosition& cl)
 int iLoadObjectSet(CGMFile* pclFile, CGeoObjectSet* pclSet, const char* /*pcUnused*/,
                    CGeoObjectSet::SFileErrorInfo* pstError)
 {
-    const int iOpen = pclFile->iOpen(CGMFile::Read);
+    // An open file is read from where it stands; opening it again would check
+    // its header from there.
+    const int iOpen = pclFile->bIsOpen() ? CGMFile::I_RES_ALREADY_OPEN : pclFile->iOpen(CGMFile::Read);
     if (iOpen != CGMFile::I_RES_SUCCESS && iOpen != CGMFile::I_RES_ALREADY_OPEN)
         return I_LOAD_CANT_OPEN;
     CGeoObjectSet::SFileErrorInfo stLocal;

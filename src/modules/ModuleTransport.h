@@ -81,7 +81,7 @@ public:
         return bSendCanMsg(m_uiSendId, rclMsg.aucData, iLength, iTimeoutMs);
     }
 
-    // Takes the oldest queued payload (out's length is left alone). With a
+    // Takes the oldest queued payload with the length its frame had. With a
     // positive timeout an empty queue is waited on through bWaitCanMsg, which
     // lets frames arrive from the bus, until the time is up.
     bool bReadMsg(SMessage& rclOut, int iTimeoutMs) override
@@ -90,6 +90,7 @@ public:
         for (;;) {
             if (!m_clReceived.empty()) {
                 std::memcpy(rclOut.aucData, m_clReceived.front().aucData, I_PAYLOAD_BYTES);
+                rclOut.iLength = m_clReceived.front().iLength;
                 m_clReceived.pop_front();
                 return true;
             }
@@ -104,7 +105,9 @@ public:
     }
 
     // Queues the payload of one frame from the module; bytes beyond iLength
-    // (0-8, clamped) stay "0". Every queued message has length 8.
+    // (0-8, clamped) stay "0". The message keeps the frame's length, so that
+    // a decoder can refuse a frame too short for its value instead of reading
+    // the filler as data.
     void vQueueReceived(const uint8_t* pucData, int iLength)
     {
         SMessage clMsg;
@@ -112,6 +115,7 @@ public:
         assert(iCopy == 0 || pucData != nullptr);
         for (int i = 0; i < iCopy; ++i)
             clMsg.aucData[i] = pucData[i];
+        clMsg.iLength = iCopy;
         m_clReceived.push_back(clMsg);
     }
 

@@ -78,7 +78,7 @@ TEST(ModuleTransport, PeekHoldsOneMessageUntilItIsTaken)
     clOut.iLength = 3;
     ASSERT_TRUE(cl.bGetMsg(clOut, 0));
     EXPECT_EQ(aucData(clOut), (std::vector<uint8_t>{0x20, 0x01, 0x02, 0x30, 0x30, 0x30, 0x30, 0x30}));
-    EXPECT_EQ(clOut.iLength, 8); // every queued message carries length 8
+    EXPECT_EQ(clOut.iLength, 3); // the frame's length travels with its payload
     ASSERT_TRUE(cl.bGetMsg(clOut, 0));
     EXPECT_EQ(aucData(clOut), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
 

@@ -1,0 +1,12 @@
+#include "model/OrvaneConfigDataValues.h"
+
+COrvaneConfigDataValues::COrvaneConfigDataValues()
+{
+    vBindRecords();
+}
+
+COrvaneConfigDataValues::~COrvaneConfigDataValues() = default;
+
+void COrvaneConfigDataValues::vEmitSettingChanged(int)
+{
+}
