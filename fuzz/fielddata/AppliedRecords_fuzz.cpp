@@ -17,9 +17,10 @@
 
 namespace {
 
+// Kept for the whole run: the clean-up at exit still needs it.
 const std::string& strDirectory()
 {
-    static const std::string s_strDir = [] {
+    static const std::string* s_pstrDir = [] {
         // Closing a file syncs it: a memory file system keeps each run short.
         const char* pcTmp = std::getenv("TMPDIR");
         std::string strBase = pcTmp != nullptr && *pcTmp != '\0' ? pcTmp : "/tmp";
@@ -28,14 +29,15 @@ const std::string& strDirectory()
         std::string strTemplate = strBase + "/rcdfuzz-XXXXXX";
         if (::mkdtemp(&strTemplate[0]) == nullptr)
             std::abort();
-        return strTemplate;
+        return new std::string(strTemplate);
     }();
-    return s_strDir;
+    return *s_pstrDir;
 }
 
-std::string strIn()
+const std::string& strIn()
 {
-    return strDirectory() + "/input.rcd";
+    static const std::string* s_pstrIn = new std::string(strDirectory() + "/input.rcd");
+    return *s_pstrIn;
 }
 
 void vWrite(const uint8_t* pucData, size_t uiSize)

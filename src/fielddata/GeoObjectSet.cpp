@@ -224,8 +224,9 @@ void CGeoObjectSet::vWriteHeader(CAgFile* /*pclFile*/) {}
 int CGeoObjectSet::iReadFromFile(CAgFile* pclFile, int iMode, SFileErrorInfo* pstError)
 {
     const CGMFile* pclKeyed = dynamic_cast<const CGMFile*>(pclFile);
-    // A version of 0 means the header was never read; the default stays then.
-    if (pclKeyed != nullptr && pclKeyed->fGetFileVersion() > 0.0f)
+    // A version of 0 means the header was never read; the default stays then,
+    // as it does for a number no version of the format has (a damaged header).
+    if (pclKeyed != nullptr && pclKeyed->fGetFileVersion() > 0.0f && pclKeyed->fGetFileVersion() < 1000.0f)
         iFileVersion = static_cast<int>(pclKeyed->fGetFileVersion() * 100.0 + 0.5);
     return iGetFromFile(pclFile, iMode, pstError);
 }

@@ -346,6 +346,12 @@ TEST_F(RecordObjectSetTest, FileWithoutProductReadsAndARewriteKeepsAProduct)
     ASSERT_EQ(iLoad, Guidance::I_LOAD_SUCCESS);
     EXPECT_EQ(pclPlain->bHaveProduct, 0);
     EXPECT_STREQ(pclPlain->acProductName, CRecordObjectSet(0, 0).acProductName);
+    // A damaged version number in the header is no reason to lose the records.
+    const std::string strOddVersion =
+        strMake("odd.rcd", "$FH___,\"Harrowdale RCD File\"\r\n$FV___,123412000000\r\n$MDAT_,01242011\r\n$SDATA\r\n"
+                           "$SPLR_,7,str,12.5,1,0,\"\"\r\n$PL___,11234120000.50,50.1234567,8.5123456,312.25,7\r\n");
+    EXPECT_EQ(vpRecords(*AppliedFile::pclLoad(strOddVersion, &iLoad)).size(), 1u);
+    EXPECT_EQ(iLoad, Guidance::I_LOAD_SUCCESS);
 
     std::unique_ptr<CRecordObjectSet> pclProduct =
         pclLoadBody("$CSU__,2,T_LIQ,U_USG_AC,1,\"Liquid N\"\r\n$SPLR_,7,str,12.5,1,0,\"\"\r\n"
