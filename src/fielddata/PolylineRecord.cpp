@@ -657,7 +657,8 @@ CPolylineRecord::SAppliedSummary CPolylineRecord::stGetAppliedSummary(const CGeo
             stSummary.dLongitude = clFirst.dGetLongitude();
         }
     }
-    stSummary.iDuration = static_cast<int>(dDuration);
+    // Times from a damaged file can sum beyond an int: the nearest one it holds.
+    stSummary.iDuration = static_cast<int>(std::fmax(std::fmin(dDuration, 2147483647.0), -2147483648.0));
     return stSummary;
 }
 
