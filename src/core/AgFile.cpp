@@ -310,10 +310,10 @@ int CAgFile::iPeekKeyword(char* pcKeyword)
     m_lLineStart = lOffset;
     char acBytes[8];
     Shims::DWORD dwGot = 0;
-    const Shims::BOOL bRead = Shims::ReadFile(m_iDescriptor, acBytes, sizeof acBytes, &dwGot, nullptr);
+    const bool bRead = bReadBytes(acBytes, sizeof acBytes, &dwGot);
     const int iCheck = iSetPosition(lOffset, 0);
     (void)iCheck;
-    if (bRead == 0) {
+    if (!bRead) {
         pcKeyword[0] = '\0';
         return Shims::GetLastError() == I_ERROR_HANDLE_EOF ? I_RES_END_OF_FILE : I_RES_CANT_READ;
     }
@@ -346,7 +346,7 @@ int CAgFile::iCheckComplete(const char* pcStart, const char* pcEnd)
         Shims::DWORD dwGot = 0;
         const bool bTailFits = ulSize - ulFrom <= sizeof acTail;
         if (bTailFits && iSetPosition(static_cast<long>(ulFrom), 0) == I_RES_SUCCESS &&
-            Shims::ReadFile(m_iDescriptor, acTail, static_cast<Shims::DWORD>(ulSize - ulFrom), &dwGot, nullptr) != 0) {
+            bReadBytes(acTail, static_cast<Shims::DWORD>(ulSize - ulFrom), &dwGot)) {
             bool bClosed = false;
             for (Shims::DWORD i = (ulFrom == 0) ? 0 : 1; i < dwGot && !bClosed; ++i) {
                 const bool bLineStart = (i == 0) || acTail[i - 1] == '\n';
@@ -396,10 +396,13 @@ int CAgFile::iPutKeyedPosStringFaster(const char* pcKeyword, const CPosition::SL
     const long long llTime = static_cast<long long>((static_cast<double>(pstLLPos->fTimeHMS) + 0.005) * 100.0);
     vPutFixed(pcOut, false, ullMagnitude(llTime), 2, 6);
     *pcOut++ = ',';
-    const long long llLatitude = static_cast<long long>(dLatitude * 10000000.0);
+    // Rounded like the formatted writer: a position read from a line and
+    // converted back differs from its digits by noise far below the last
+    // one, and truncating that noise would move it on every rewrite.
+    const long long llLatitude = std::llround(dLatitude * 10000000.0);
     vPutFixed(pcOut, dLatitude < 0.0, ullMagnitude(llLatitude), 7, 1);
     *pcOut++ = ',';
-    const long long llLongitude = static_cast<long long>(dLongitude * 10000000.0);
+    const long long llLongitude = std::llround(dLongitude * 10000000.0);
     vPutFixed(pcOut, dLongitude < 0.0, ullMagnitude(llLongitude), 7, 1);
     *pcOut++ = ',';
     const long long llAltitude = static_cast<long long>((dAltitude + 0.005) * 100.0);

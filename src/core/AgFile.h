@@ -47,8 +47,8 @@ public:
     // one line (three empty fields for a position that holds a time only).
     // 110 when the line would exceed the record length.
     int iPutKeyedPosString(const char* pcKeyword, const CPosition::SLatLonPos* pstLLPos, const char* pcTail);
-    // The same line built digit by digit (latitude and longitude truncated to
-    // seven decimals, time and altitude to two after adding 0.005).
+    // The same line built digit by digit (latitude and longitude rounded to
+    // seven decimals, time and altitude truncated to two after adding 0.005).
     int iPutKeyedPosStringFaster(const char* pcKeyword, const CPosition::SLatLonPos* pstLLPos, const char* pcTail);
 
     // Parses a position record. pcKeyword (at least CDefine::I_KEY_SIZE

@@ -53,33 +53,95 @@ int CBasicFile::iGetString(char* pcBuffer, unsigned long ulCharsToRead)
     // One byte more than the caller's buffer: a line that fills the buffer
     // (ulCharsToRead - 1 characters and the terminator) still shows its CR LF,
     // so every line the writer accepts reads back.
-    const Shims::DWORD dwWanted = static_cast<Shims::DWORD>(ulCharsToRead + 1);
-    Shims::DWORD dwGot = 0;
-    if (Shims::ReadFile(m_iDescriptor, m_acLineBuffer, dwWanted, &dwGot, nullptr) == 0)
-        return Shims::GetLastError() == I_ERROR_HANDLE_EOF ? I_RES_END_OF_FILE : I_RES_CANT_READ;
-    if (dwGot == 0)
+    const size_t uiWanted = static_cast<size_t>(ulCharsToRead) + 1;
+    size_t uiGot = 0;
+    const int iFill = iFillReadAhead(lStart, uiWanted, &uiGot);
+    if (iFill != I_RES_SUCCESS)
+        return iFill;
+    if (uiGot == 0)
         return I_RES_END_OF_FILE;
+    if (uiGot > uiWanted)
+        uiGot = uiWanted;
+    const char* pcBytes = m_pcAhead.get() + (lStart - m_lAheadStart);
 
-    for (Shims::DWORD i = 0; i + 1 < dwGot; ++i) {
-        if (m_acLineBuffer[i] == '\r' && m_acLineBuffer[i + 1] == '\n') {
-            std::memcpy(pcBuffer, m_acLineBuffer, i);
+    // A CR in the last byte held cannot start the line end.
+    size_t i = 0;
+    while (i + 1 < uiGot) {
+        const void* pvCR = std::memchr(pcBytes + i, '\r', uiGot - 1 - i);
+        if (pvCR == nullptr)
+            break;
+        i = static_cast<size_t>(static_cast<const char*>(pvCR) - pcBytes);
+        if (pcBytes[i + 1] == '\n') {
+            std::memcpy(pcBuffer, pcBytes, i);
             pcBuffer[i] = '\0';
-            return iSetPosition(lStart + static_cast<long>(i) + 2, 0) == I_RES_SUCCESS ? I_RES_SUCCESS
-                                                                                       : I_RES_CANT_SEEK;
+            m_lAheadCursor = lStart + static_cast<long>(i) + 2;
+            return I_RES_SUCCESS;
         }
+        ++i;
     }
     // No line end: the last line of a file cut short (the cursor stays at the
     // end, so nothing written afterwards leaves a gap), or an over-long line.
-    if (dwGot < dwWanted && dwGot < ulCharsToRead) {
-        std::memcpy(pcBuffer, m_acLineBuffer, dwGot);
-        pcBuffer[dwGot] = '\0';
+    m_lAheadCursor = lStart + static_cast<long>(uiGot);
+    if (uiGot < uiWanted && uiGot < ulCharsToRead) {
+        std::memcpy(pcBuffer, pcBytes, uiGot);
+        pcBuffer[uiGot] = '\0';
         return I_RES_SUCCESS;
     }
     return I_RES_LINE_TOO_LONG;
 }
 
+int CBasicFile::iFillReadAhead(long lFrom, size_t uiWanted, size_t* puiGot)
+{
+    if (!m_pcAhead)
+        m_pcAhead.reset(new char[I_READ_AHEAD]);
+    if (m_uiAheadLength == 0) {
+        // The descriptor stands at lFrom (it is the cursor).
+        m_lAheadStart = lFrom;
+        m_lAheadCursor = lFrom;
+    }
+    size_t uiHeld = m_uiAheadLength - static_cast<size_t>(lFrom - m_lAheadStart);
+    if (uiHeld < uiWanted) {
+        // Keep what is held from lFrom on and read more behind it; the
+        // descriptor already stands at the end of the block.
+        if (lFrom != m_lAheadStart && uiHeld > 0)
+            std::memmove(m_pcAhead.get(), m_pcAhead.get() + (lFrom - m_lAheadStart), uiHeld);
+        m_lAheadStart = lFrom;
+        m_uiAheadLength = uiHeld;
+        m_lAheadCursor = lFrom;
+        Shims::DWORD dwGot = 0;
+        const Shims::BOOL bRead = Shims::ReadFile(m_iDescriptor, m_pcAhead.get() + uiHeld,
+                                                  static_cast<Shims::DWORD>(I_READ_AHEAD - uiHeld), &dwGot, nullptr);
+        m_uiAheadLength += dwGot;
+        if (bRead == 0) {
+            const Shims::DWORD dwError = Shims::GetLastError();
+            vDropReadAhead();
+            *puiGot = 0;
+            return dwError == I_ERROR_HANDLE_EOF ? I_RES_END_OF_FILE : I_RES_CANT_READ;
+        }
+        uiHeld = m_uiAheadLength;
+    }
+    *puiGot = uiHeld;
+    return I_RES_SUCCESS;
+}
+
+bool CBasicFile::bReadBytes(void* pvBuffer, Shims::DWORD dwWanted, Shims::DWORD* pdwGot)
+{
+    vDropReadAhead();
+    return Shims::ReadFile(m_iDescriptor, pvBuffer, dwWanted, pdwGot, nullptr) != 0;
+}
+
+void CBasicFile::vDropReadAhead()
+{
+    if (m_uiAheadLength == 0)
+        return;
+    m_uiAheadLength = 0;
+    if (bIsOpen())
+        Shims::SetFilePointer(m_iDescriptor, static_cast<Shims::LONG>(m_lAheadCursor), nullptr, Shims::I_FILE_BEGIN);
+}
+
 bool CBasicFile::bWriteAll(const void* pvData, size_t uiLength, size_t* puiWritten)
 {
+    vDropReadAhead();
     const char* pcData = static_cast<const char*>(pvData);
     size_t uiDone = 0;
     bool bResult = true;
@@ -166,6 +228,7 @@ int CBasicFile::iOpen(EAccess eAccess)
     const int iDescriptor = ::open(m_strFileName.c_str(), iFlags);
     if (iDescriptor < 0)
         return I_RES_CANT_OPEN;
+    m_uiAheadLength = 0;
     if (eAccess == Write && Shims::SetFilePointer(iDescriptor, 0, nullptr, Shims::I_FILE_END) == Shims::I_INVALID_DWORD) {
         ::close(iDescriptor);
         return I_RES_CANT_OPEN;
@@ -183,6 +246,7 @@ bool CBasicFile::bIsOpen() const
 
 int CBasicFile::iClose()
 {
+    m_uiAheadLength = 0;
     if (m_iDescriptor < 0)
         return I_RES_SUCCESS;
     bool bFailed = false;
@@ -221,6 +285,7 @@ int CBasicFile::iCreate()
     const int iDescriptor = ::open(m_strFileName.c_str(), iFlags, 0666);
     if (iDescriptor < 0)
         return I_RES_CANT_CREATE;
+    m_uiAheadLength = 0;
     m_iDescriptor = iDescriptor;
     m_eAccess = Write;
     m_ulOpenSize = 0;
@@ -250,6 +315,7 @@ int CBasicFile::iRead(void* pvBuffer, size_t uiItemSize, size_t uiItemCount, siz
         return I_RES_NOT_OPEN;
     if (uiItemSize != 0 && uiItemCount > static_cast<size_t>(Shims::I_INVALID_DWORD) / uiItemSize)
         return I_RES_CANT_READ;
+    vDropReadAhead();
     const Shims::DWORD dwWanted = static_cast<Shims::DWORD>(uiItemSize * uiItemCount);
     Shims::DWORD dwGot = 0;
     const Shims::BOOL bRead = Shims::ReadFile(m_iDescriptor, pvBuffer, dwWanted, &dwGot, nullptr);
@@ -312,6 +378,10 @@ int CBasicFile::iGetPosition(long* plOffset) const
 {
     if (!bIsOpen())
         return I_RES_NOT_OPEN;
+    if (m_uiAheadLength > 0) {
+        *plOffset = m_lAheadCursor;
+        return I_RES_SUCCESS;
+    }
     const Shims::DWORD dwOffset = Shims::SetFilePointer(m_iDescriptor, 0, nullptr, Shims::I_FILE_CURRENT);
     if (dwOffset == Shims::I_INVALID_DWORD)
         return I_RES_CANT_TELL;
@@ -325,6 +395,14 @@ int CBasicFile::iSetPosition(long lOffset, int iOrigin)
         return I_RES_NOT_OPEN;
     if (lOffset > 0x7FFFFFFFL || lOffset < -0x7FFFFFFFL)
         return I_RES_CANT_SEEK;
+    if (m_uiAheadLength > 0 && static_cast<Shims::DWORD>(iOrigin) != Shims::I_FILE_END) {
+        const long lTarget = static_cast<Shims::DWORD>(iOrigin) == Shims::I_FILE_CURRENT ? m_lAheadCursor + lOffset : lOffset;
+        if (lTarget >= m_lAheadStart && lTarget <= m_lAheadStart + static_cast<long>(m_uiAheadLength)) {
+            m_lAheadCursor = lTarget;
+            return I_RES_SUCCESS;
+        }
+    }
+    vDropReadAhead();
     const Shims::DWORD dwResult = Shims::SetFilePointer(m_iDescriptor, static_cast<Shims::LONG>(lOffset), nullptr,
                                                         static_cast<Shims::DWORD>(iOrigin));
     return dwResult == Shims::I_INVALID_DWORD ? I_RES_CANT_SEEK : I_RES_SUCCESS;

@@ -3,6 +3,8 @@
 
 #include "core/FileBase.h"
 
+#include <memory>
+
 class CBasicFile : public CFileBase {
 public:
     CBasicFile();
@@ -53,4 +55,25 @@ public:
 protected:
     // Writes every byte, continuing after partial writes; false when a write fails or stalls.
     bool bWriteAll(const void* pvData, size_t uiLength, size_t* puiWritten);
+    // Puts the descriptor back at the reading cursor and forgets the read-ahead;
+    // due before any direct use of the descriptor's offset.
+    void vDropReadAhead();
+    // Raw read at the cursor (Shims::ReadFile); false when the read fails.
+    bool bReadBytes(void* pvBuffer, Shims::DWORD dwWanted, Shims::DWORD* pdwGot);
+
+private:
+    // Line reads come from a block read ahead of the cursor, so a long file
+    // costs a read call per block instead of three calls per line. While the
+    // block holds bytes (m_uiAheadLength > 0) the cursor is m_lAheadCursor and
+    // the descriptor stands at the end of the block; otherwise the descriptor
+    // offset is the cursor.
+    static constexpr size_t I_READ_AHEAD = 65536;
+    // Makes the block hold the bytes from lFrom on, at least uiWanted of them
+    // unless the file ends first; *puiGot: how many it holds from lFrom.
+    int iFillReadAhead(long lFrom, size_t uiWanted, size_t* puiGot);
+
+    std::unique_ptr<char[]> m_pcAhead; // I_READ_AHEAD bytes, allocated by the first line read
+    long m_lAheadStart = 0;            // file offset of m_pcAhead[0]
+    size_t m_uiAheadLength = 0;
+    long m_lAheadCursor = 0;
 };

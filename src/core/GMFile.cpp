@@ -117,7 +117,7 @@ int CGMFile::iEndLastLine()
     Shims::DWORD dwGot = 0;
     const unsigned long ulFrom = ulSize >= 2 ? ulSize - 2 : 0;
     if (iSetPosition(static_cast<long>(ulFrom), 0) != I_RES_SUCCESS ||
-        Shims::ReadFile(m_iDescriptor, acEnd, static_cast<Shims::DWORD>(ulSize - ulFrom), &dwGot, nullptr) == 0)
+        !bReadBytes(acEnd, static_cast<Shims::DWORD>(ulSize - ulFrom), &dwGot))
         return I_RES_CANT_READ;
     if (iSetPosition(0, 2) != I_RES_SUCCESS)
         return I_RES_CANT_SEEK;

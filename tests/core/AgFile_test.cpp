@@ -65,6 +65,9 @@ TEST_F(AgFileTest, PositionLinesAreByteExactFromBothWriters)
         EXPECT_EQ(strWritten(false, "$PL___", stCase.stLLPos, stCase.pcTail), stCase.pcExpected);
         EXPECT_EQ(strWritten(true, "$PL___", stCase.stLLPos, stCase.pcTail), stCase.pcExpected);
     }
+    // Coordinates a hair below their digits (as after a conversion round trip) keep them.
+    EXPECT_EQ(strWritten(true, "$PL___", stPos(47.12345669999999, -97.12345670000001, 1.0f, 11024, 1.0f), ""),
+              "$PL___,11024000001.00,47.1234567,-97.1234567,1.00\r\n");
     // The digit writer truncates after adding half a hundredth; below zero that is 0.01 m less.
     EXPECT_EQ(strWritten(false, "$PT___", stPos(1.0, 2.0, -3.25f, 11024, 1.0f), ""),
               "$PT___,11024000001.00,1.0000000,2.0000000,-3.25\r\n");

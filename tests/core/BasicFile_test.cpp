@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -289,4 +290,63 @@ TEST_F(BasicFileTest, RenameRefusesOpenFile)
     EXPECT_EQ(clFile.iRename(strPath("s.txt").c_str()), 0);
     EXPECT_EQ(std::string(clFile.pcGetFileName()), strPath("s.txt"));
     EXPECT_EQ(clFile.iRename(strPath("missing/t.txt").c_str()), CBasicFile::I_RES_CANT_RENAME);
+}
+
+// Lines are read from a block ahead of the cursor; the cursor, seeks, raw reads
+// and writes must see the file exactly as without it, also across block edges.
+TEST_F(BasicFileTest, ReadAheadKeepsTheCursorExact)
+{
+    std::string strContent;
+    std::vector<long> alStarts;
+    for (int i = 0; i < 4000; ++i) { // about 160 KiB, lines of varying length
+        alStarts.push_back(static_cast<long>(strContent.size()));
+        strContent += "line " + std::to_string(i) + std::string(static_cast<size_t>(i % 37), 'x') + "\r\n";
+    }
+    const std::string strName = strMake("big.txt", strContent);
+    CBasicFile clFile(strName.c_str());
+    ASSERT_EQ(clFile.iOpen(CBasicFile::Write), 0);
+    ASSERT_EQ(clFile.iSetPosition(0, 0), 0);
+    long lOffset = -1;
+    for (int i = 0; i < 4000; ++i) {
+        ASSERT_EQ(clFile.iGetPosition(&lOffset), 0);
+        ASSERT_EQ(lOffset, alStarts[static_cast<size_t>(i)]);
+        ASSERT_EQ(clFile.iGetString(m_acLine, I_MAX), 0);
+        ASSERT_EQ(std::string(m_acLine), "line " + std::to_string(i) + std::string(static_cast<size_t>(i % 37), 'x'));
+    }
+    EXPECT_EQ(clFile.iGetString(m_acLine, I_MAX), CBasicFile::I_RES_END_OF_FILE);
+
+    // Back within the block, back before it, relative to the cursor.
+    ASSERT_EQ(clFile.iSetPosition(alStarts[3990], 0), 0);
+    ASSERT_EQ(clFile.iGetString(m_acLine, I_MAX), 0);
+    EXPECT_EQ(std::string(m_acLine).substr(0, 9), "line 3990");
+    ASSERT_EQ(clFile.iSetPosition(alStarts[10], 0), 0);
+    ASSERT_EQ(clFile.iGetString(m_acLine, I_MAX), 0);
+    EXPECT_EQ(std::string(m_acLine).substr(0, 7), "line 10");
+    ASSERT_EQ(clFile.iSetPosition(alStarts[12] - alStarts[11], 1), 0);
+    ASSERT_EQ(clFile.iGetString(m_acLine, I_MAX), 0);
+    EXPECT_EQ(std::string(m_acLine).substr(0, 7), "line 12");
+    clFile.vRewindLine();
+    ASSERT_EQ(clFile.iGetString(m_acLine, I_MAX), 0);
+    EXPECT_EQ(std::string(m_acLine).substr(0, 7), "line 12");
+
+    // A raw read and a write continue exactly at the cursor.
+    char acRaw[6] = {};
+    size_t uiRead = 0;
+    ASSERT_EQ(clFile.iRead(acRaw, 1, 5, &uiRead), 0);
+    EXPECT_STREQ(acRaw, "line ");
+    ASSERT_EQ(clFile.iGetPosition(&lOffset), 0);
+    EXPECT_EQ(lOffset, alStarts[13] + 5);
+    ASSERT_EQ(clFile.iSetPosition(alStarts[14], 0), 0);
+    ASSERT_EQ(clFile.iGetString(m_acLine, I_MAX), 0);
+    ASSERT_EQ(clFile.iSetPosition(alStarts[14], 0), 0);
+    EXPECT_EQ(clFile.iPutString("LINE", false), 0);
+    ASSERT_EQ(clFile.iSetPosition(0, 2), 0);
+    EXPECT_EQ(clFile.iPutString("appended", true), 0);
+    ASSERT_EQ(clFile.iSetPosition(alStarts[14], 0), 0);
+    ASSERT_EQ(clFile.iGetString(m_acLine, I_MAX), 0);
+    EXPECT_STREQ(m_acLine, "LINE 14xxxxxxxxxxxxxx");
+    EXPECT_EQ(clFile.iClose(), 0);
+    std::string strExpected = strContent + "appended\r\n";
+    strExpected.replace(static_cast<size_t>(alStarts[14]), 4, "LINE");
+    EXPECT_EQ(strRead(strName), strExpected);
 }

@@ -1,0 +1,198 @@
+// Loading an applied file of 100k and 1M recorded points the way the data
+// controller does (time, and memory of the loaded set), building the record
+// mesh over it, and the mesh query the applied-area test makes at every fix.
+//
+// The field: passes of 1000 points 1 m apart (the closest the guidance engine
+// records them), 12 m wide, side by side; the mesh cell is 1.25 x the width
+// and a query has a radius of one width, as the guidance engine asks it: at
+// random places of the field (cold caches), and fix after fix along a pass.
+#include "core/GMFile.h"
+#include "core/Keyword.h"
+#include "core/Position.h"
+#include "fielddata/GuidanceUtil.h"
+#include "fielddata/RecordMesh.h"
+#include "fielddata/RecordObjectSet.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int I_POINTS_PER_PASS = 1000;
+constexpr double D_SPACING = 1.0;
+constexpr double D_WIDTH = 12.0;
+constexpr double D_EAST = 500000.0;
+constexpr double D_NORTH = 5540000.0;
+
+// Resident memory now, and the process's peak, in MiB.
+double dResidentMiB()
+{
+    long lPages = 0, lResident = 0;
+    FILE* pst = std::fopen("/proc/self/statm", "r");
+    if (pst != nullptr) {
+        if (std::fscanf(pst, "%ld %ld", &lPages, &lResident) != 2)
+            lResident = 0;
+        std::fclose(pst);
+    }
+    return static_cast<double>(lResident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double dPeakMiB()
+{
+    struct rusage st;
+    ::getrusage(RUSAGE_SELF, &st);
+    return static_cast<double>(st.ru_maxrss) / 1024.0;
+}
+
+std::string strDirectory()
+{
+    static const std::string s_str = [] {
+        const char* pcTmp = std::getenv("TMPDIR");
+        std::string str = std::string(pcTmp != nullptr && *pcTmp != '\0' ? pcTmp : "/tmp") + "/appliedbench-XXXXXX";
+        if (::mkdtemp(&str[0]) == nullptr)
+            std::abort();
+        return str;
+    }();
+    return s_str;
+}
+
+// The applied file of iPoints points, written once per process and removed at exit.
+const std::string& strFile(int iPoints)
+{
+    static std::map<int, std::string> s_mapFiles;
+    auto it = s_mapFiles.find(iPoints);
+    if (it != s_mapFiles.end())
+        return it->second;
+    CPosition::SLatLonPos stOrigin;
+    stOrigin.dLatitude = 50.0;
+    stOrigin.dLongitude = 8.5;
+    CPosition clFrame(&stOrigin);
+    const std::string strName = strDirectory() + "/applied" + std::to_string(iPoints) + ".rcd";
+    FILE* pst = std::fopen(strName.c_str(), "wb");
+    if (pst == nullptr)
+        std::abort();
+    std::fputs("$FH___,\"Harrowdale RCD File\"\r\n$FV___,1.4\r\n$MDAT_,01242011\r\n$SDATA\r\n", pst);
+    for (int iPass = 0; iPass * I_POINTS_PER_PASS < iPoints; ++iPass) {
+        const unsigned int uiID = static_cast<unsigned int>(iPass + 1);
+        std::fprintf(pst, "$SPLR_,%u,str,%.5f,1.00,0.00,\"\"\r\n", uiID, D_WIDTH);
+        for (int i = 0; i < I_POINTS_PER_PASS; ++i) {
+            const double dAlong = (iPass % 2 == 0 ? i : I_POINTS_PER_PASS - 1 - i) * D_SPACING;
+            CPosition clPoint(D_EAST + dAlong, D_NORTH + iPass * D_WIDTH, -1, -1, 250.0f, 80000.0f);
+            CPosition::SLatLonPos st;
+            clPoint.iGetLatLonPos(&st);
+            // A point a second, passes one after the other, day after day.
+            const long lSeconds = 8L * 3600 + static_cast<long>(iPass) * (I_POINTS_PER_PASS + 40) + i;
+            const long lOfDay = lSeconds % 86400;
+            std::fprintf(pst, "$PL___,%05ld%02ld%02ld%02ld.%02d,%.7f,%.7f,250.00,%u\r\n", 11234 + lSeconds / 86400,
+                         lOfDay / 3600, lOfDay / 60 % 60, lOfDay % 60, 0, st.dLatitude, st.dLongitude, uiID);
+        }
+        std::fprintf(pst, "$EPLR_,%u\r\n", uiID);
+    }
+    std::fclose(pst);
+    static bool s_bCleanup = [] {
+        std::atexit([] {
+            for (const auto& st : s_mapFiles)
+                std::remove(st.second.c_str());
+            ::rmdir(strDirectory().c_str());
+        });
+        return true;
+    }();
+    (void)s_bCleanup;
+    return s_mapFiles.emplace(iPoints, strName).first->second;
+}
+
+std::unique_ptr<CRecordObjectSet> pclLoad(const std::string& strName)
+{
+    auto pclSet = std::make_unique<CRecordObjectSet>(0, 0);
+    pclSet->vSetFileType(CKeyword::I_FT_RCD);
+    CGMFile clFile(strName.c_str(), 0);
+    if (Guidance::iLoadObjectSet(&clFile, pclSet.get(), nullptr) != Guidance::I_LOAD_SUCCESS)
+        std::abort();
+    return pclSet;
+}
+
+void BM_LoadAppliedFile(benchmark::State& state)
+{
+    const int iPoints = static_cast<int>(state.range(0));
+    const std::string& strName = strFile(iPoints);
+    double dGrowth = 0.0;
+    unsigned int uiLoaded = 0;
+    for (auto _ : state) {
+        const double dBefore = dResidentMiB();
+        std::unique_ptr<CRecordObjectSet> pclSet = pclLoad(strName);
+        // Freed memory stays with the process: the first load shows what a set takes.
+        dGrowth = std::max(dGrowth, dResidentMiB() - dBefore);
+        uiLoaded = pclSet->uiGetNumElements();
+        state.PauseTiming();
+        pclSet.reset();
+        state.ResumeTiming();
+    }
+    state.counters["points"] = uiLoaded;
+    state.counters["set_MiB"] = dGrowth;
+    state.counters["peak_rss_MiB"] = dPeakMiB();
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * iPoints);
+}
+
+void BM_BuildMesh(benchmark::State& state)
+{
+    std::unique_ptr<CRecordObjectSet> pclSet = pclLoad(strFile(static_cast<int>(state.range(0))));
+    size_t uiEntries = 0;
+    for (auto _ : state) {
+        CRecordMesh clMesh(1.25 * D_WIDTH);
+        clMesh.vAddRecords(pclSet.get(), 0.0, 0.5);
+        uiEntries = clMesh.uiGetEntryCount();
+    }
+    state.counters["entries"] = static_cast<double>(uiEntries);
+}
+
+void vQueries(benchmark::State& state, bool bAlongAPass)
+{
+    const int iPoints = static_cast<int>(state.range(0));
+    std::unique_ptr<CRecordObjectSet> pclSet = pclLoad(strFile(iPoints));
+    CRecordMesh clMesh(1.25 * D_WIDTH);
+    clMesh.vAddRecords(pclSet.get(), 0.0, 0.5);
+    const int iPasses = iPoints / I_POINTS_PER_PASS;
+    std::mt19937 clRandom(3);
+    std::uniform_real_distribution<double> clAlong(0.0, I_POINTS_PER_PASS * D_SPACING);
+    std::uniform_real_distribution<double> clAcross(0.0, iPasses * D_WIDTH);
+    std::vector<std::pair<double, double>> vstPoints(4096);
+    for (size_t i = 0; i < vstPoints.size(); ++i)
+        // Along a pass: 0.6 m a fix (3 m/s at 5 Hz), half a width beside the middle pass.
+        vstPoints[i] = bAlongAPass ? std::make_pair(D_EAST + 0.6 * static_cast<double>(i % 1000),
+                                                    D_NORTH + (iPasses / 2 + 0.5) * D_WIDTH)
+                                   : std::make_pair(D_EAST + clAlong(clRandom), D_NORTH + clAcross(clRandom));
+    size_t uiAt = 0;
+    uint64_t ullFound = 0;
+    for (auto _ : state) {
+        const auto& st = vstPoints[uiAt++ & 4095];
+        ullFound += clMesh.uiFindSegments(st.first, st.second, D_WIDTH, false);
+        benchmark::DoNotOptimize(clMesh.ppstFound);
+    }
+    state.counters["candidates"] = static_cast<double>(ullFound) / static_cast<double>(state.iterations());
+}
+
+void BM_MeshQueryRandom(benchmark::State& state)
+{
+    vQueries(state, false);
+}
+
+void BM_MeshQueryAlongAPass(benchmark::State& state)
+{
+    vQueries(state, true);
+}
+
+} // namespace
+
+BENCHMARK(BM_LoadAppliedFile)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildMesh)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeshQueryRandom)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MeshQueryAlongAPass)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
