@@ -5,13 +5,18 @@
 // carries an empty name.
 #pragma once
 
+#include "fielddata/GuidelineBase.h"
 #include "fielddata/Polygon.h"
 #include "geometry/xy.h"
 
 class CGuidePolygon : public CPolygon {
 public:
-    // Steering advice; the values of the guidelines' direction type.
-    enum EDirection : int { MoveToLeft = 0, MoveAhead = 1, MoveToRight = 2, OnLine = 3 };
+    // Steering advice: the guidelines' direction type.
+    using EDirection = CGuidelineBase::EDirection;
+    static constexpr EDirection MoveToLeft = CGuidelineBase::MoveToLeft;
+    static constexpr EDirection MoveAhead = CGuidelineBase::MoveAhead;
+    static constexpr EDirection MoveToRight = CGuidelineBase::MoveToRight;
+    static constexpr EDirection OnLine = CGuidelineBase::OnLine;
 
     static constexpr double D_MIN_VERTEX_SPACING = 2.0; // metres
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Cogo.h"
+#include "geometry/SlopeForm.h"
 
 namespace Guidance {
 
@@ -11,53 +12,6 @@ namespace {
 
 // Below this an offset from an edge counts as lying on it (m).
 const double D_ON_EDGE = 1e-10;
-// Box tolerance of the edge crossings (m).
-const double D_BOX_TOLERANCE = 1e-5;
-
-// Slope-form line crossing of the window code: a segment within 0.001 m of
-// vertical counts as vertical, slopes within 0.001 as parallel; each bounded
-// segment must hold the crossing in its box, give or take 1e-5 m.
-bool bInBoxTolerant(const line& clSeg, const xy& stPoint)
-{
-    const double dLeft = std::fmin(clSeg.p0.x, clSeg.p1.x);
-    const double dRight = std::fmax(clSeg.p0.x, clSeg.p1.x);
-    const double dBottom = std::fmin(clSeg.p0.y, clSeg.p1.y);
-    const double dTop = std::fmax(clSeg.p0.y, clSeg.p1.y);
-    return (dLeft < stPoint.x || std::fabs(stPoint.x - dLeft) <= D_BOX_TOLERANCE)
-        && (stPoint.x < dRight || std::fabs(stPoint.x - dRight) <= D_BOX_TOLERANCE)
-        && (dBottom < stPoint.y || std::fabs(stPoint.y - dBottom) <= D_BOX_TOLERANCE)
-        && (stPoint.y < dTop || std::fabs(stPoint.y - dTop) <= D_BOX_TOLERANCE);
-}
-
-bool bCrossEdge(const line& clSeg, bool bLine, const line& clEdge, xy& rstOut)
-{
-    const double dTol = 0.001;
-    const bool bSegVertical = std::fabs(clSeg.p1.x - clSeg.p0.x) <= dTol;
-    const bool bEdgeVertical = std::fabs(clEdge.p1.x - clEdge.p0.x) <= dTol;
-    if (bSegVertical && bEdgeVertical)
-        return false;
-    const double dSegSlope = bSegVertical ? 0.0 : (clSeg.p1.y - clSeg.p0.y) / (clSeg.p1.x - clSeg.p0.x);
-    const double dSegIntercept = clSeg.p0.y - dSegSlope * clSeg.p0.x;
-    const double dEdgeSlope = bEdgeVertical ? 0.0 : (clEdge.p1.y - clEdge.p0.y) / (clEdge.p1.x - clEdge.p0.x);
-    const double dEdgeIntercept = clEdge.p0.y - dEdgeSlope * clEdge.p0.x;
-    xy stCross;
-    if (bSegVertical) {
-        stCross = xy(clSeg.p0.x, dEdgeSlope * clSeg.p0.x + dEdgeIntercept);
-    } else if (bEdgeVertical) {
-        stCross = xy(clEdge.p0.x, dSegSlope * clEdge.p0.x + dSegIntercept);
-    } else {
-        if (std::fabs(dEdgeSlope - dSegSlope) <= dTol)
-            return false;
-        const double dX = (dSegIntercept - dEdgeIntercept) / (dEdgeSlope - dSegSlope);
-        stCross = xy(dX, dSegSlope * dX + dSegIntercept);
-    }
-    if (!bLine && !bInBoxTolerant(clSeg, stCross))
-        return false;
-    if (!bInBoxTolerant(clEdge, stCross))
-        return false;
-    rstOut = stCross;
-    return true;
-}
 
 using CompGeom::Primitives::dDistanceSquared;
 
@@ -225,7 +179,8 @@ int CWindow::iEdgeCrossings(const SLineSeg& clSegment, bool bLine, xy astHits[2]
     int iHits = 0;
     for (int i = 0; i < 4 && iHits < 2; ++i) {
         const line clEdge(m_astCorners[i], m_astCorners[(i + 1) % 4]);
-        if (bCrossEdge(clSegment, bLine, clEdge, astHits[iHits]))
+        // Tolerant box test; the segment is bounded unless bLine, the edge always.
+        if (bIntersectLines(clSegment, clEdge, &astHits[iHits], true, bLine, false))
             ++iHits;
     }
     return iHits;
