@@ -27,6 +27,7 @@
 #include <vector>
 
 class CAgFile;
+class CGeoDataSet;
 class CGeoObjectSet;
 class CGuideAdaptiveCurve;
 class CGuideCircle;
@@ -217,6 +218,18 @@ private:
     // marking
     void vCollectCurvedABPoint(const CPosition& clPoint);
     void vCollectAdaptivePoint(const CPosition& clPoint);
+
+    // guide paths and segments
+    // The current straight pass moved by iPass passes; false without a usable line.
+    bool bGetShiftedABPass(int iPass, SLineSeg& rclSegment) const;
+    // Centre and radius of the circle pass iPass passes from the current one;
+    // false without a circle or outside 0..dMaxRadius.
+    bool bGetCirclePass(int iPass, double dMaxRadius, xy& rstCentre, double& rdRadius) const;
+    // The curve's points covering the window, moved into pass iPass; empty
+    // without a curved line of two points.
+    Guidance::CPointList clCurvedABPassPoints(const Guidance::CWindow& clWindow, int iPass) const;
+    // The necklace set's first object of the class, while the set holds a guide polygon.
+    const CGeoDataSet* pclNecklacePolygon(int iClass) const;
 
     int m_iUTMZone = 0;
     int m_iHemisphere = 0;
