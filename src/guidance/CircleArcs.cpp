@@ -143,7 +143,7 @@ void vCircleArcsInWindow(const CWindow& clWindow, const xy& stCentre, double dRa
 {
     const std::vector<double> clAngles = clWindowCrossings(clWindow, stCentre, dRadius);
     const size_t uiCount = clAngles.size();
-    if (uiCount == 0 || uiCount % 2 != 0) {
+    if (uiCount == 0) {
         const xy& stCorner = clWindow.stGetCorner(0);
         if (!clWindow.bIsInside(stCentre)
             || CompGeom::Primitives::dDistanceSquared(stCorner, stCentre) < dRadius * dRadius)
@@ -153,17 +153,19 @@ void vCircleArcsInWindow(const CWindow& clWindow, const xy& stCentre, double dRa
             rclSegments.push_back(SLineSeg(clRing[i - 1], clRing[i]));
         return;
     }
-    size_t uiFirst = 0;
-    const xy stMiddle = stCirclePointAt(stCentre, dRadius, (clAngles[0] + clAngles[1]) / 2.0);
-    if (!clWindow.bIsInside(stMiddle)) {
-        // The inside arcs start at the second crossing; the one that wraps
-        // past pi comes first.
-        vAppendArc(stCentre, dRadius, clAngles[uiCount - 1], clAngles[0] + CompGeom::I_TWO_PI - clAngles[uiCount - 1],
-                   iPiecesPerTurn, rclSegments);
-        uiFirst = 1;
-    }
-    for (size_t i = uiFirst; i + 1 < uiCount; i += 2)
-        vAppendArc(stCentre, dRadius, clAngles[i], clAngles[i + 1] - clAngles[i], iPiecesPerTurn, rclSegments);
+    // Between two crossings the circle is wholly inside or wholly outside.
+    // Each arc is judged by its own middle point rather than by alternation
+    // from the first: a circle through a window corner is found by both of
+    // its edges (or by one), and one that touches a corner does not cross.
+    const auto vArcIfInside = [&](double dFrom, double dTo) {
+        if (dTo - dFrom <= 0.0)
+            return; // the same crossing found on two edges
+        if (clWindow.bIsInside(stCirclePointAt(stCentre, dRadius, (dFrom + dTo) / 2.0)))
+            vAppendArc(stCentre, dRadius, dFrom, dTo - dFrom, iPiecesPerTurn, rclSegments);
+    };
+    vArcIfInside(clAngles[uiCount - 1], clAngles[0] + CompGeom::I_TWO_PI);
+    for (size_t i = 0; i + 1 < uiCount; ++i)
+        vArcIfInside(clAngles[i], clAngles[i + 1]);
 }
 
 } // namespace Guidance

@@ -46,10 +46,10 @@ void vAppendArc(const xy& stCentre, double dRadius, double dStart, double dSpan,
                 CSegmentList& rclSegments);
 
 // Appends the parts of the circle inside the window at iPiecesPerTurn pieces
-// per full turn. Without an even number of edge crossings the whole circle
-// is appended (as the ring of n / 4 + 1 points per quarter) when its centre
-// lies in the window and the window's first corner does not lie inside it;
-// otherwise nothing.
+// per full turn: the arcs between consecutive edge crossings whose middle
+// lies inside. Without crossings the whole circle is appended (as the ring
+// of n / 4 + 1 points per quarter) when its centre lies in the window and
+// the window's first corner does not lie inside it; otherwise nothing.
 void vCircleArcsInWindow(const CWindow& clWindow, const xy& stCentre, double dRadius, int iPiecesPerTurn,
                          CSegmentList& rclSegments);
 
