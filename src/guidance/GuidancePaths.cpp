@@ -40,6 +40,24 @@ void vAppendDistinct(CPointList& rclPoints, const xy& p)
         rclPoints.push_back(p);
 }
 
+// Each consecutive pair of the points as a segment, clipped into the list.
+template <class TList>
+void vClipChain(const CWindow& clWindow, const CPointList& clPoints, TList& rclList)
+{
+    for (size_t i = 1; i < clPoints.size(); ++i)
+        clWindow.vClipAndAppend(SLineSeg(clPoints[i - 1], clPoints[i]), B_CLIP_SEGMENT, rclList);
+}
+
+// The vertices of a position list in stored order.
+CPointList clVertices(const CGeoDataSet& clPolygon)
+{
+    CPointList clPoints;
+    clPoints.reserve(clPolygon.uiCount);
+    for (const CGeoDataSet::SListElement& stVertex : clPolygon)
+        clPoints.push_back(stXY(stVertex.clPosition));
+    return clPoints;
+}
+
 // The first object of the class in the set, as a position list; null when none.
 const CGeoDataSet* pclFirstOfClass(CGeoObjectSet& rclSet, int iClass)
 {
@@ -129,12 +147,9 @@ CPointList CGuidance::clGuidePath(const CWindow& clWindow, int iPass) const
                 vAppendDistinct(clPath, p);
         break;
     }
-    case Guidance::I_PATTERN_CURVE_AB: {
-        const CPointList clPoints = clCurvedABPassPoints(clWindow, iPass);
-        for (size_t i = 1; i < clPoints.size(); ++i)
-            clWindow.vClipAndAppend(SLineSeg(clPoints[i - 1], clPoints[i]), B_CLIP_SEGMENT, clPath);
+    case Guidance::I_PATTERN_CURVE_AB:
+        vClipChain(clWindow, clCurvedABPassPoints(clWindow, iPass), clPath);
         break;
-    }
     case Guidance::I_PATTERN_NECKLACE: {
         const CGeoDataSet* pclPolygon = nullptr;
         if (iPass == 0)
@@ -143,11 +158,9 @@ CPointList CGuidance::clGuidePath(const CWindow& clWindow, int iPass) const
             pclPolygon = pclNecklacePolygon(CGeoData::I_CLASS_POLYGON_GUIDE);
         if (pclPolygon == nullptr)
             break;
-        for (const CGeoDataSet::SListElement& stVertex : *pclPolygon) {
-            const xy p = stXY(stVertex.clPosition);
+        for (const xy& p : clVertices(*pclPolygon))
             if (clWindow.bIsInside(p))
                 vAppendDistinct(clPath, p);
-        }
         break;
     }
     case Guidance::I_PATTERN_ADAPTIVECURVE: {
@@ -185,11 +198,8 @@ CSegmentList CGuidance::clGuideSegments(const CWindow& clWindow, int iPass) cons
         break;
     }
     case Guidance::I_PATTERN_CONTOUR:
-        if (iPass != 0)
-            break;
-        for (size_t i = 1; i < m_vclGuidePoints.size(); ++i)
-            clWindow.vClipAndAppend(SLineSeg(m_vclGuidePoints[i - 1], m_vclGuidePoints[i]), B_CLIP_SEGMENT,
-                                    clSegments);
+        if (iPass == 0)
+            vClipChain(clWindow, m_vclGuidePoints, clSegments);
         break;
     case Guidance::I_PATTERN_CIRCLE: {
         xy stCentre;
@@ -198,21 +208,14 @@ CSegmentList CGuidance::clGuideSegments(const CWindow& clWindow, int iPass) cons
             Guidance::vCircleArcsInWindow(clWindow, stCentre, dRadius, I_ARC_PIECES_PER_TURN, clSegments);
         break;
     }
-    case Guidance::I_PATTERN_CURVE_AB: {
-        const CPointList clPoints = clCurvedABPassPoints(clWindow, iPass);
-        for (size_t i = 1; i < clPoints.size(); ++i)
-            clWindow.vClipAndAppend(SLineSeg(clPoints[i - 1], clPoints[i]), B_CLIP_SEGMENT, clSegments);
+    case Guidance::I_PATTERN_CURVE_AB:
+        vClipChain(clWindow, clCurvedABPassPoints(clWindow, iPass), clSegments);
         break;
-    }
     case Guidance::I_PATTERN_NECKLACE: {
         const CGeoDataSet* pclPolygon = pclNecklacePolygon(iPass == 0 ? CGeoData::I_CLASS_POLYGON_GUIDE
                                                                       : CGeoData::I_CLASS_POLYGON_BND);
-        if (pclPolygon == nullptr || pclPolygon->pstFirst == nullptr)
-            break;
-        for (const CGeoDataSet::SListElement* pst = pclPolygon->pstFirst; pst->pstNext != nullptr;
-             pst = pst->pstNext)
-            clWindow.vClipAndAppend(SLineSeg(stXY(pst->clPosition), stXY(pst->pstNext->clPosition)),
-                                    B_CLIP_SEGMENT, clSegments);
+        if (pclPolygon != nullptr)
+            vClipChain(clWindow, clVertices(*pclPolygon), clSegments);
         break;
     }
     case Guidance::I_PATTERN_ADAPTIVECURVE:
