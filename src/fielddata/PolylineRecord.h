@@ -20,6 +20,7 @@
 
 #include "fielddata/GeoData.h"
 #include "fielddata/RecordLine.h"
+#include "fielddata/SegListElement.h"
 
 #include <sys/time.h>
 
@@ -31,11 +32,7 @@ class CGeoObjectSet;
 class CPolylineRecord : public CGeoData {
 public:
     // One point node, owned by the record.
-    struct SListElement {
-        SListElement* pstPrev = nullptr;
-        SListElement* pstNext = nullptr;
-        CPosition clPosition;
-    };
+    using SListElement = Guidance::SSegListElement;
 
     // One parsed point line.
     struct SElementLine {

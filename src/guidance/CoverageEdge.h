@@ -1,6 +1,7 @@
-// Guidance along the edge of recorded coverage: the element of a coverage
-// polyline, and the geometric steps that find where to drive next to the
-// sprayed strip and lay the look-ahead points along its offset edge.
+// Guidance along the edge of recorded coverage: the geometric steps that find
+// where to drive next to the sprayed strip and lay the look-ahead points along
+// its offset edge, over the point nodes of the recorded lines
+// (SSegListElement).
 //
 // UTM metres; bearings radians clockwise from north; a point d along bearing
 // a from (x, y) is (x + d sin a, y + d cos a). Points within 1e-4 m in both
@@ -8,6 +9,7 @@
 #pragma once
 
 #include "core/Position.h"
+#include "fielddata/SegListElement.h"
 #include "geometry/xy.h"
 #include "guidance/PointList.h"
 
@@ -15,17 +17,6 @@
 
 
 namespace Guidance {
-
-// One point of a coverage polyline. The position holds the point (easting,
-// northing), the time of day it was recorded (iMsOfDay) and the bearing of
-// the segment that starts here (dSegmentBearing). Links are not owned.
-struct SSegListElement {
-    SSegListElement* pstPrev = nullptr;
-    SSegListElement* pstNext = nullptr;
-    CPosition clPosition;
-
-    xy stPoint() const { return xy(clPosition.dEasting, clPosition.dNorthing); }
-};
 
 // Stores in pstElement the bearing from its point to pstFollowing's point.
 void vSetSegmentBearing(SSegListElement* pstElement, const SSegListElement* pstFollowing);
