@@ -82,7 +82,8 @@ bool CGuidance::bGetDirections(double& dParallelDist, double& dDistToLine, CGuid
         bResult = true;
         break;
     case Guidance::I_PATTERN_CURVE_AB:
-        if (!m_bHaveCurvedAB || m_pclCurvedAB == nullptr)
+        // A curve without its chord gives no guidance.
+        if (!m_bHaveCurvedAB || m_pclCurvedAB == nullptr || m_pclCurvedAB->iInitialized() == 0)
             break;
         m_pclCurvedAB->vUpdatePosition(m_clPosition, dHeading, true);
         m_pclCurvedAB->vGetDirectionsToLine(&dDistToLine, &eDirection, nullptr, nullptr);
@@ -322,7 +323,9 @@ bool CGuidance::bInProperArea(const xy& stPoint) const
     case Guidance::I_PATTERN_CURVE_AB:
         return m_pclCurvedAB != nullptr && m_pclCurvedAB->bInCurveSpan(stPoint);
     case Guidance::I_PATTERN_ADAPTIVECURVE:
-        return m_pclAdaptiveCurve != nullptr && m_pclAdaptiveCurve->bInProperArea(stPoint);
+        // The curve answers only while it has a current guide line.
+        return m_pclAdaptiveCurve != nullptr && m_pclAdaptiveCurve->pclCurrentStrip() != nullptr &&
+               m_pclAdaptiveCurve->bInProperArea(stPoint);
     case Guidance::I_PATTERN_NONE:
     case Guidance::I_PATTERN_AB:
     case Guidance::I_PATTERN_CONTOUR:
