@@ -113,21 +113,13 @@ bool CGuidance::bGetDirections(double& dParallelDist, double& dDistToLine, CGuid
         m_vclGuidePoints.assign(rclPoints.begin(), rclPoints.end());
         if (!rclPoints.empty())
             dParallelDist = CCogo::dBearing(clVehicle.dEast, clVehicle.dNorth, rclPoints[0].x, rclPoints[0].y);
-        if (m_pclPassGuideline == nullptr)
-            break;
-        m_pclPassGuideline->vGetDirectionsToLine(&dDistToLine, &eDirection, nullptr, nullptr);
-        dHeadingError = Guidance::dHeadingError(m_pclPassGuideline->dGetHeading(), dHeading);
-        bResult = true;
+        bResult = bPassDirections(dHeading, dDistToLine, eDirection, dHeadingError);
         break;
     case Guidance::I_PATTERN_CIRCLE:
         Guidance::vUpdateCirclePass(rclPoints, m_pclPassGuideline, m_bHaveCircle ? m_pclGuideCircle : nullptr,
                                     clVehicle, m_clPosition, m_pclCircleData, m_iUTMZone, m_iHemisphere,
                                     m_dSwathWidth);
-        if (m_pclPassGuideline == nullptr)
-            break;
-        m_pclPassGuideline->vGetDirectionsToLine(&dDistToLine, &eDirection, nullptr, nullptr);
-        dHeadingError = Guidance::dHeadingError(m_pclPassGuideline->dGetHeading(), dHeading);
-        bResult = true;
+        bResult = bPassDirections(dHeading, dDistToLine, eDirection, dHeadingError);
         break;
     case Guidance::I_PATTERN_NECKLACE:
         bResult = bNecklaceDirections(m_clBoomPosition, dHeading, dDistToLine, eDirection);
@@ -151,6 +143,16 @@ bool CGuidance::bGetDirections(double& dParallelDist, double& dDistToLine, CGuid
     m_stLastDirections.dHeadingError = dHeadingError;
     m_stLastDirections.bFlag = bFlag;
     return bResult;
+}
+
+bool CGuidance::bPassDirections(double dHeading, double& rdDistance, CGuidelineBase::EDirection& reDirection,
+                                double& rdHeadingError)
+{
+    if (m_pclPassGuideline == nullptr)
+        return false;
+    m_pclPassGuideline->vGetDirectionsToLine(&rdDistance, &reDirection, nullptr, nullptr);
+    rdHeadingError = Guidance::dHeadingError(m_pclPassGuideline->dGetHeading(), dHeading);
+    return true;
 }
 
 bool CGuidance::bNecklaceDirections(const CPosition& clPosition, double dHeading, double& rdDistance,
