@@ -620,9 +620,8 @@ bool CGuidance::bTestApplied(const xy& stPoint)
         for (unsigned int i = 0; i < uiFound; ++i) {
             const SMeshEntry* pstEntry = m_pclRecordMesh->ppstFound[i];
             Guidance::SCoverageCandidate stCandidate;
-            stCandidate.pvRecord = pstEntry->pclRecord;
+            stCandidate.pclRecord = pstEntry->pclRecord;
             stCandidate.pstElement = pstEntry->pstElement;
-            stCandidate.fWidth = pstEntry->pclRecord->fWidth;
             m_vstAppliedCandidates.push_back(stCandidate);
         }
         m_bNewPosition = false;

@@ -8,11 +8,9 @@ namespace Guidance {
 
 void vSetRecordRadii(CPolylineRecord& clRecord, double dNearMargin, double dSearchMargin, bool bAll)
 {
-    const SCoverageSearchValues st = stCoverageSearchValues(clRecord.fWidth, dNearMargin, dSearchMargin);
-    clRecord.fOuterRadius = st.fMargin;
-    clRecord.fInnerRadius = bAll ? st.fNearRadius : 0.0f;
-    clRecord.fInnerRadiusSq = bAll ? st.fNearRadiusSq : 0.0f;
-    clRecord.fHalfWidthSq = bAll ? st.fHalfWidthSq : 0.0f;
+    vSetCoverageSearchValues(clRecord, dNearMargin, dSearchMargin);
+    if (!bAll)
+        clRecord.fInnerRadius = clRecord.fInnerRadiusSq = clRecord.fHalfWidthSq = 0.0f;
 }
 
 void vPrecomputeRecordRadii(CGeoObjectSet* pclSet, double dNearMargin, double dSearchMargin)
