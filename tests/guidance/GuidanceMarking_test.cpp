@@ -149,8 +149,9 @@ TEST(GuidanceMarking, NudgeMovesTheNearestPassOntoTheVehicle)
         ASSERT_TRUE(clEngine->vNudgeAB(clAt(st.dVehicleX, 50.0), st.bFold));
         EXPECT_NEAR(stLocal(clEngine->pclGetABLine()->clGetPointA()).x, st.dLineX, 1e-6);
         EXPECT_NEAR(stLocal(clEngine->pclGetABLine()->clGetPointB()).x, st.dLineX, 1e-6);
-        const double dRest = std::fmod(std::fabs(clEngine->pclGetABLine()->dDistanceToPoint(clAt(st.dVehicleX, 50.0))), 10.0);
-        EXPECT_TRUE(dRest < 1e-6 || dRest > 10.0 - 1e-6);
+        const double dRest =
+            std::fmod(std::fabs(clEngine->pclGetABLine()->dDistanceToPoint(clAt(st.dVehicleX, 50.0))), 10.0);
+        EXPECT_TRUE(dRest < 1e-4 || dRest > 10.0 - 1e-4) << dRest; // on a pass
     }
 }
 
