@@ -114,6 +114,10 @@ void CGuidance::vFinishAdaptiveCurve()
         return;
     }
     m_pclNextAdaptiveCurve->vSetID(++m_uiGuidelineCounter);
+    // The set holds one active adaptive curve: loading it back follows the
+    // first active one, which must be the newest.
+    if (m_pclAdaptiveCurve != nullptr)
+        m_pclAdaptiveCurve->vSetActive(false);
     m_bHaveAdaptiveCurve = true;
     if (m_pclGuidelineData != nullptr)
         m_pclGuidelineData->vAddElement(m_pclNextAdaptiveCurve);

@@ -384,6 +384,16 @@ TEST(GuidanceMarking, GuidelineIdsStrictlyIncreaseAndAreNeverReused)
     for (size_t i = 1; i < auiIds.size(); ++i)
         EXPECT_GT(auiIds[i], auiIds[i - 1]);
     EXPECT_EQ(clEngine->uiGetGuidelineCounter(), auiIds.back());
+
+    // Only the newest adaptive curve is active, so a reload follows it.
+    unsigned int uiActive = 0;
+    for (auto it = clEngine.m_pclGuidelines->begin(CGeoData::I_CLASS_GUIDE_ADAPTIVECURVE);
+         it != clEngine.m_pclGuidelines->end(); ++it)
+        if (static_cast<CGuideAdaptiveCurve*>(*it)->bIsActive()) {
+            ++uiActive;
+            EXPECT_EQ(*it, clEngine->pclGetAdaptiveCurve());
+        }
+    EXPECT_EQ(uiActive, 1u);
 }
 
 // ---- necklace ----------------------------------------------------------------
