@@ -370,6 +370,15 @@ TEST(GuidanceMarking, GuidelineIdsStrictlyIncreaseAndAreNeverReused)
         clEngine->vFinishAdaptiveCurve();
         ASSERT_TRUE(clEngine->bHaveAdaptiveCurve());
         auiIds.push_back(clEngine->pclGetAdaptiveCurve()->uiGetID());
+        // Only the newest adaptive curve is active, so a reload follows it.
+        unsigned int uiActive = 0;
+        for (auto it = clEngine.m_pclGuidelines->begin(CGeoData::I_CLASS_GUIDE_ADAPTIVECURVE);
+             it != clEngine.m_pclGuidelines->end(); ++it)
+            if (static_cast<CGuideAdaptiveCurve*>(*it)->bIsActive()) {
+                ++uiActive;
+                EXPECT_EQ(*it, clEngine->pclGetAdaptiveCurve());
+            }
+        EXPECT_EQ(uiActive, 1u);
 
         clEngine->vStartAdaptiveCurve(); // aborted: its id is not handed out again
         clEngine.vDrive({{50.0, 0.0}});
@@ -385,15 +394,6 @@ TEST(GuidanceMarking, GuidelineIdsStrictlyIncreaseAndAreNeverReused)
         EXPECT_GT(auiIds[i], auiIds[i - 1]);
     EXPECT_EQ(clEngine->uiGetGuidelineCounter(), auiIds.back());
 
-    // Only the newest adaptive curve is active, so a reload follows it.
-    unsigned int uiActive = 0;
-    for (auto it = clEngine.m_pclGuidelines->begin(CGeoData::I_CLASS_GUIDE_ADAPTIVECURVE);
-         it != clEngine.m_pclGuidelines->end(); ++it)
-        if (static_cast<CGuideAdaptiveCurve*>(*it)->bIsActive()) {
-            ++uiActive;
-            EXPECT_EQ(*it, clEngine->pclGetAdaptiveCurve());
-        }
-    EXPECT_EQ(uiActive, 1u);
 }
 
 // ---- necklace ----------------------------------------------------------------
