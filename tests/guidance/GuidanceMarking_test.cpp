@@ -380,15 +380,20 @@ TEST(GuidanceMarking, GuidelineIdsStrictlyIncreaseAndAreNeverReused)
             }
         EXPECT_EQ(uiActive, 1u);
 
-        clEngine->vStartAdaptiveCurve(); // aborted: its id is not handed out again
-        clEngine.vDrive({{50.0, 0.0}});
-        clEngine->vAbortAdaptiveCurve();
-
         clEngine->vStartCircle(clAt(astLoop.front().x, astLoop.front().y));
         clEngine.vDrive(astLoop);
         clEngine->vFinishCircle(clAt(astLoop.back().x, astLoop.back().y));
         ASSERT_TRUE(clEngine->bHaveCircle());
         auiIds.push_back(clEngine->pclGetGuideCircle()->uiGetID());
+        if (iRound == 0) {
+            clEngine->vStartAdaptiveCurve(); // aborted: its id is not handed out again
+            clEngine.vDrive({{50.0, 0.0}});
+            clEngine->vAbortAdaptiveCurve();
+            clEngine->vStartAdaptiveCurve(); // the next curve meets an active one
+            clEngine.vDrive(astStraight(0.0, 0.0, 0.0, 40.0, 10));
+            clEngine->vFinishAdaptiveCurve();
+            auiIds.push_back(clEngine->pclGetAdaptiveCurve()->uiGetID());
+        }
     }
     for (size_t i = 1; i < auiIds.size(); ++i)
         EXPECT_GT(auiIds[i], auiIds[i - 1]);
