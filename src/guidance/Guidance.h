@@ -24,6 +24,7 @@
 #include "guidance/PointList.h"
 #include "guidance/Window.h"
 
+#include <memory>
 #include <vector>
 
 class CAgFile;
@@ -203,6 +204,10 @@ public:
     void vStartCircle(const CPosition& clStart);
     bool bHaveEnoughToDefineCircle() const;
     void vFinishCircle(const CPosition& clEnd);
+    // The necklace set is held through the shared pointer: replacing or
+    // clearing it (start, abort, reset, a build from a boundary) deletes the
+    // set it held. The set handed to vNecklaceFromBoundary is only read; when
+    // it is the very set the pointer holds, its caller keeps it.
     void vStartNecklace();
     bool bReadyToFinishNecklace() const;
     void vFinishNecklace();
@@ -221,6 +226,9 @@ public:
     void vDropCurvedAB();
     void vDropAdaptiveCurve();
     static double dPositiveRemainder(double a, double b);
+    // marking: whether a recorded circle track defines a circle: more than 12
+    // points, more than 50 m of path and a fit (test only) that succeeds.
+    static bool bTrackDefinesCircle(CPolygonBoundary* pclTrack, CGuideCircle& rclCircle);
 
     // ---- guide paths and segments for drawing ---------------------------
 
@@ -242,7 +250,7 @@ private:
     // state and data sets
     void vRebuildRecordMesh();
     void vClearLastDirectionFlags();
-    // Deletes the circle being recorded unless it is in the circle set already.
+    // Deletes the circle the engine holds as being marked (m_pclMarkedCircle).
     void vDropMarkedCircle();
 
     // position cycle
@@ -263,6 +271,12 @@ private:
     // marking
     void vCollectCurvedABPoint(const CPosition& clPoint);
     void vCollectAdaptivePoint(const CPosition& clPoint);
+    // marking: releases the necklace set the shared pointer holds (deleted,
+    // unless it is pclKeep, which its caller still uses); the pointer is left null.
+    void vReleaseNecklaceSet(const CGeoObjectSet* pclKeep = nullptr);
+    struct SCircleDelete {
+        void operator()(CGuideCircle* pclCircle) const;
+    };
 
     int m_iUTMZone = 0;
     int m_iHemisphere = 0;
@@ -339,4 +353,12 @@ private:
     // position cycle: candidates of the applied-area test, taken from the
     // record mesh once per fix
     std::vector<Guidance::SCoverageCandidate> m_vstAppliedCandidates;
+
+    // marking: the circle being marked, or a finished one that entered no set
+    // (no guideline or circle set): owned here; m_pclGuideCircle points at it.
+    std::unique_ptr<CGuideCircle, SCircleDelete> m_pclMarkedCircle;
+    // marking: the circle that was current when the marking started (held by
+    // the circle set) and its active flag, given back when the fit fails.
+    CGuideCircle* m_pclCircleBeforeMarking = nullptr;
+    bool m_bCircleBeforeMarkingActive = false;
 };
