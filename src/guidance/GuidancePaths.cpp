@@ -119,8 +119,7 @@ CPointList CGuidance::clCurvedABPassPoints(const CWindow& clWindow, int iPass) c
 
 const CGeoDataSet* CGuidance::pclNecklacePolygon(int iClass) const
 {
-    if (m_pclNecklacePolygonData == nullptr
-        || m_pclNecklacePolygonData->uiGetObjCount(CGeoData::I_CLASS_POLYGON_GUIDE) == 0)
+    if (!bHaveNecklace())
         return nullptr;
     return pclFirstOfClass(*m_pclNecklacePolygonData, iClass);
 }
