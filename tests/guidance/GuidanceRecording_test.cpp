@@ -126,6 +126,17 @@ TEST_F(GuidanceRecording, SegmentsYoungerThanThreeSecondsAreNotApplied)
         EXPECT_EQ(bApplied(st.dX, st.dY), st.bApplied) << st.dX << "," << st.dY;
 }
 
+TEST_F(GuidanceRecording, ThreeSecondRuleHoldsAcrossMidnight)
+{
+    constexpr int I_DAY = 86400000;
+    vSpray(0.0, 0.0, I_DAY - 2000);
+    vSpray(10.0, 0.0, I_DAY - 500);
+    vIdle(20.0, 0.0, 1000); // 1.5 s after the strip's end
+    EXPECT_FALSE(bApplied(5.0, 1.0));
+    vIdle(20.0, 0.0, 2500);
+    EXPECT_TRUE(bApplied(5.0, 1.0));
+}
+
 TEST_F(GuidanceRecording, ActiveStateChangeWithinAHundredthIsNoChangeButRenewsTheSwath)
 {
     vSpray(0.0, 0.0, 1000);
