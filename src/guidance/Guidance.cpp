@@ -499,6 +499,19 @@ void CGuidance::vNewPosition(const CPosition& clGPSPosition, bool bSpraying, boo
     m_dPrevWorkingAngle = m_dWorkingAngle;
 }
 
+void CGuidance::vSetRecordFile(CAgFile* pclFile)
+{
+    CPolylineRecord* pclLine = m_pclCurrSprayLine;
+    if (pclLine != nullptr && pclLine->pclFile != nullptr && pclLine->pclFile != pclFile) {
+        pclLine->vSetWriteMode(CPolylineRecord::I_WRITE_NONE, nullptr);
+        pclLine->pclFile = nullptr;
+        // A point the simplifier still holds would reach memory only.
+        m_clSprayLineSimplifier.vReset();
+        vFinishSprayLine();
+    }
+    m_pclRecordFile = pclFile;
+}
+
 bool CGuidance::bSetNewActiveState(float fActiveWidth, float fActiveOffset, double dWorkingHeading)
 {
     const bool bChanged = std::fabs(static_cast<double>(fActiveWidth - m_fActiveWidth)) > 0.01 ||

@@ -122,8 +122,10 @@ public:
     unsigned int uiGetRecordCounter() const { return m_uiRecordCounter; }
     unsigned int uiGetGuidelineCounter() const { return m_uiGuidelineCounter; }
     // The applied-records file kept open for appending (not owned); null:
-    // new coverage lines are built in memory only.
-    void vSetRecordFile(CAgFile* pclFile) { m_pclRecordFile = pclFile; }
+    // new coverage lines are built in memory only. A current line that writes
+    // into another file ends at once without writing to it again (that file
+    // may be closed or about to go); file and memory then hold the same points.
+    void vSetRecordFile(CAgFile* pclFile);
 
     void vSwitchGuidelineData(CGeoObjectSet* pclNewSet, bool bKeep);
     void vSetCircleData(CGeoObjectSet* pclNewSet, bool bKeep);
