@@ -113,6 +113,8 @@ public:
 
     Guidance::EGuidePattern eGetPattern() const { return m_ePattern; }
     void vSetPattern(Guidance::EGuidePattern ePattern_);
+    // A new width leaves no guide object in use and deletes the necklace set
+    // (built for the old width; its variable is left null).
     void vSetSwathWidth(double dWidth);
     double dGetSwathWidth() const { return m_dSwathWidth; }
     // Greatest distance (m) between two recorded points of a spray line.
@@ -127,11 +129,22 @@ public:
     // may be closed or about to go); file and memory then hold the same points.
     void vSetRecordFile(CAgFile* pclFile);
 
+    // Data sets. Each set has one owner: the holder of the pointer variable
+    // the engine refers to (the application model, or
+    // Guidance::CGuidanceDataSets). Whoever replaces or clears a variable
+    // deletes the set it held; a keep flag hands the old set back to the
+    // caller instead. A deleted set's variable is left null.
+    // The new set goes into the variable; the stored line to follow is
+    // rebuilt and the rebuilt lines take the places of the stored pair, so
+    // the set does not grow at every load.
     void vSwitchGuidelineData(CGeoObjectSet* pclNewSet, bool bKeep);
     void vSetCircleData(CGeoObjectSet* pclNewSet, bool bKeep);
+    // Finishes the spray line first, so that no line points into a set that goes.
     void vSetAppliedData(CRecordObjectSet* pclNewSet, bool bKeep);
+    // A new empty record set in place of the current one (deleted).
     void vClearAppliedData();
 
+    // Delete every object of their kind from the set (which must exist).
     void vClearAllAB();
     void vClearAllCurvedAB();
     void vClearAllAdaptiveCurve();
