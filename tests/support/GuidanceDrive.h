@@ -300,6 +300,15 @@ public:
     // One fix at the point, then the engine's per-fix cycle.
     const SDriveStep& stFix(const xy& stPoint, const SSpray& stSpray)
     {
+        bUpdateVehicle(stPoint);
+        return stRunEngine(stSpray);
+    }
+
+    // The two halves of stFix, for a caller that decides the sections in
+    // between (as the model does): the next fix to the vehicle model; true
+    // when the model holds it.
+    bool bUpdateVehicle(const xy& stPoint)
+    {
         const int iMs = m_iNextMs;
         m_iNextMs = (m_iNextMs + m_iPeriodMs) % I_MS_PER_DAY;
         ++m_lFixes;
@@ -308,9 +317,16 @@ public:
         st = SDriveStep();
         st.clFix = CPosition(stPoint.x, stPoint.y, -1, -1);
         st.clFix.vSetMsOfDay(iMs);
-
         st.bUsable = m_rclVehicle.iUpdateUTM(iMs / 1000.0, stPoint.y, stPoint.x, 0.0, false) == 0 &&
                      m_rclVehicle.bKnowPosition();
+        return st.bUsable;
+    }
+
+    // The engine's cycle for the fix of the last bUpdateVehicle.
+    const SDriveStep& stRunEngine(const SSpray& stSpray)
+    {
+        SDriveStep& st = m_stStep;
+        const int iMs = st.clFix.iMsOfDay;
         if (!st.bUsable) {
             m_rclGuidance.vFinishSprayLine();
         } else {
@@ -335,6 +351,8 @@ public:
         }
         return st;
     }
+
+    const SDriveStep& stLastStep() const { return m_stStep; }
 
 private:
     CGuidance& m_rclGuidance;
