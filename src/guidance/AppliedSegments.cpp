@@ -25,10 +25,10 @@ bool bIsPointApplied(const std::vector<SCoverageCandidate>& clCandidates, const 
     for (const SCoverageCandidate& stCandidate : clCandidates) {
         const SSegListElement* pstE1 = stCandidate.pstElement;
         const SSegListElement* pstE2 = pstE1 != nullptr ? pstE1->pstNext : nullptr;
-        if (pstE2 == nullptr)
+        if (pstE2 == nullptr || stCandidate.pclRecord == nullptr)
             continue;
-        if (std::fabs(stCandidate.fWidth - fWidthUsed) > 0.01f) {
-            fWidthUsed = stCandidate.fWidth;
+        if (std::fabs(stCandidate.pclRecord->fWidth - fWidthUsed) > 0.01f) {
+            fWidthUsed = stCandidate.pclRecord->fWidth;
             h = fWidthUsed / 2.0;
             hSq = h * h;
         }

@@ -54,6 +54,38 @@ enum EGuidePattern {
     I_PATTERN_ADAPTIVECURVE = 7,
 };
 
+// directions: services of the direction computation
+// The heading error: line heading minus vehicle heading folded into
+// [-pi/2, pi/2], so that driving against the line counts as driving with it.
+double dHeadingError(double dLineHeading, double dVehicleHeading);
+// Whether the vehicle heads across the parallel rows of a line (by more than
+// dAngle either way), i.e. is turning between rows; rdDistToNextRow then gets
+// the distance (m, modulo the boom width) to the next row ahead. stLine: the
+// reference line's distance terms, dOffset: a line-specific sideways offset.
+bool bTestMidTurn(double dAngle, double dLineHeading, double dBoomWidth, const SDistPrecomputes& stLine,
+                  double dOffset, const CPosition& clPosition, double dVehicleHeading, double dDistToLine,
+                  double& rdDistToNextRow);
+// The point list is made four points long and the guideline in the slot is
+// deleted (slot null); with a circle that is active and set, the slot gets the
+// guideline of the circle pass nearest to the position (owned by the slot's
+// holder) and the points follow that pass.
+void vUpdateCirclePass(CPointList& rclPoints, CGuidelineBase*& rpclPassGuideline, CGuideCircle* pclCircle,
+                       const CVehicle& clVehicle, const CPosition& clPosition, CGeoObjectSet* pclSet, int iZone,
+                       int iHemisphere, double dSwathWidth);
+// The contour search of every direction computation. Without a record set or
+// without a coverage record in it: rbFlag false, the point list emptied,
+// nothing else touched. Otherwise rbFlag tells whether usable coverage lies
+// within its near radius of the boom position and the list holds four points;
+// for the contour pattern (bContourPattern) the pass guideline in the slot is
+// replaced by the temporary line beside the nearest coverage edge (or null)
+// and the points follow that edge; other patterns keep the slot and the
+// points. iLastRecordTime: ms of the day of the latest fix (the 3 s rule).
+bool bFindContourGuide(CPointList& rclPoints, const CPosition& clFix, const CPosition& clBoom, double dSwathWidth,
+                       int iHemisphere, int iZone, CCoverageEdgeLine& rclState, bool& rbFlag, bool bContourPattern,
+                       CRecordObjectSet* pclRecords, CGuidelineBase*& rpclPassGuideline,
+                       const CPolylineRecord* pclCurrSprayLine, CRecordMesh* pclMesh, const CVehicle& clVehicle,
+                       int iLastRecordTime);
+
 } // namespace Guidance
 
 class CGuidance : public Guidance::CAppliedAreaTest {
@@ -213,6 +245,12 @@ private:
     void vAddSprayPoint(const CPosition& clPoint);
     void vRenewWorkingSwath();
     void vAddNecklacePoint(const CPosition& clPoint);
+
+    // directions
+    void vStraightGuidePoints(const CVehicle& clVehicle, Guidance::CPointList& rclPoints) const;
+    void vCurvedGuidePoints(const CVehicle& clVehicle, Guidance::CPointList& rclPoints);
+    bool bNecklaceDirections(const CPosition& clPosition, double dHeading, double& rdDistance,
+                             CGuidelineBase::EDirection& reDirection);
 
     // marking
     void vCollectCurvedABPoint(const CPosition& clPoint);
