@@ -251,6 +251,9 @@ private:
     void vCurvedGuidePoints(const CVehicle& clVehicle, Guidance::CPointList& rclPoints);
     bool bNecklaceDirections(const CPosition& clPosition, double dHeading, double& rdDistance,
                              CGuidelineBase::EDirection& reDirection);
+    // From the contour or circle pass guideline; false without one.
+    bool bPassDirections(double dHeading, double& rdDistance, CGuidelineBase::EDirection& reDirection,
+                         double& rdHeadingError);
 
     // marking
     void vCollectCurvedABPoint(const CPosition& clPoint);

@@ -1,6 +1,6 @@
 // The steering answers of the guidance engine: directions after every fix,
 // cross-track at a look-ahead point, current pass, proper area, and the way
-// back to a point; with the Guidance services they rest on.
+// back to a point.
 #include "guidance/Guidance.h"
 
 #include "core/Cogo.h"
@@ -38,67 +38,6 @@ double dSigned(double dDistance, CGuidelineBase::EDirection eDirection)
 }
 
 } // namespace
-
-double dHeadingError(double dLineHeading, double dVehicleHeading)
-{
-    return dLineAngleDifference(dLineHeading, dVehicleHeading);
-}
-
-bool bTestMidTurn(double dAngle, double dLineHeading, double dBoomWidth, const SDistPrecomputes& stLine,
-                  double dOffset, const CPosition& clPosition, double dVehicleHeading, double dDistToLine,
-                  double& rdDistToNextRow)
-{
-    if (!(dBoomWidth > 0.0) || !(stLine.dLength > 0.0))
-        return false;
-    // The crossing test tells from a second point half the look distance on
-    // whether the vehicle closes on the row; that point must move.
-    const double dLook = std::max(std::fabs(dDistToLine), dBoomWidth / 2.0);
-    return bCrossingLines(dAngle, dLineHeading, dBoomWidth, stLine, dOffset, clPosition, dVehicleHeading, dLook,
-                          rdDistToNextRow);
-}
-
-void vUpdateCirclePass(CPointList& rclPoints, CGuidelineBase*& rpclPassGuideline, CGuideCircle* pclCircle,
-                       const CVehicle& clVehicle, const CPosition& clPosition, CGeoObjectSet* pclSet, int iZone,
-                       int iHemisphere, double dSwathWidth)
-{
-    delete rpclPassGuideline;
-    rpclPassGuideline = nullptr;
-    CGuideline* pclLine = nullptr;
-    vComputeCircleStuff(rclPoints, pclLine, pclCircle, &clVehicle, clPosition, pclSet, iZone, iHemisphere,
-                        dSwathWidth);
-    rpclPassGuideline = pclLine;
-}
-
-bool bFindContourGuide(CPointList& rclPoints, const CPosition& clFix, const CPosition& clBoom, double dSwathWidth,
-                       int iHemisphere, int iZone, CCoverageEdgeLine& rclState, bool& rbFlag, bool bContourPattern,
-                       CRecordObjectSet* pclRecords, CGuidelineBase*& rpclPassGuideline,
-                       const CPolylineRecord* pclCurrSprayLine, CRecordMesh* pclMesh, const CVehicle& clVehicle,
-                       int iLastRecordTime)
-{
-    rclPoints.resize(I_GUIDE_POINTS);
-    if (!bHaveCoverage(pclRecords)) {
-        rbFlag = false;
-        rclPoints.clear();
-        return false;
-    }
-    CCoverageEdgeLine::SFix stFix;
-    // The boom lays the strip, so it is the boom that must run beside the edge.
-    stFix.clReference = clBoom;
-    stFix.stHeld = xy(clVehicle.dHeldEast, clVehicle.dHeldNorth);
-    stFix.dHeading = clVehicle.dCompassHeading;
-    stFix.dSpeed = clVehicle.stVelocity.dSpeed;
-    stFix.uiNowMs = static_cast<unsigned int>(iLastRecordTime);
-    // Moved by a boom offset: the look-ahead starts at the boom, else at the
-    // vehicle model's held antenna position.
-    stFix.bBoomOffset = !(std::fabs(clBoom.dEasting - clFix.dEasting) < 1e-4 &&
-                          std::fabs(clBoom.dNorthing - clFix.dNorthing) < 1e-4);
-    if (bContourPattern)
-        rbFlag = rclState.bCompute(pclMesh, pclRecords, pclCurrSprayLine, dSwathWidth, stFix, iZone, iHemisphere,
-                                   rpclPassGuideline, rclPoints);
-    else
-        rbFlag = rclState.bNear(pclMesh, dSwathWidth, stFix);
-    return rbFlag;
-}
 
 } // namespace Guidance
 
@@ -143,7 +82,8 @@ bool CGuidance::bGetDirections(double& dParallelDist, double& dDistToLine, CGuid
         bResult = true;
         break;
     case Guidance::I_PATTERN_CURVE_AB:
-        if (!m_bHaveCurvedAB || m_pclCurvedAB == nullptr)
+        // A curve without its chord gives no guidance.
+        if (!m_bHaveCurvedAB || m_pclCurvedAB == nullptr || m_pclCurvedAB->iInitialized() == 0)
             break;
         m_pclCurvedAB->vUpdatePosition(m_clPosition, dHeading, true);
         m_pclCurvedAB->vGetDirectionsToLine(&dDistToLine, &eDirection, nullptr, nullptr);
@@ -173,21 +113,13 @@ bool CGuidance::bGetDirections(double& dParallelDist, double& dDistToLine, CGuid
         m_vclGuidePoints.assign(rclPoints.begin(), rclPoints.end());
         if (!rclPoints.empty())
             dParallelDist = CCogo::dBearing(clVehicle.dEast, clVehicle.dNorth, rclPoints[0].x, rclPoints[0].y);
-        if (m_pclPassGuideline == nullptr)
-            break;
-        m_pclPassGuideline->vGetDirectionsToLine(&dDistToLine, &eDirection, nullptr, nullptr);
-        dHeadingError = Guidance::dHeadingError(m_pclPassGuideline->dGetHeading(), dHeading);
-        bResult = true;
+        bResult = bPassDirections(dHeading, dDistToLine, eDirection, dHeadingError);
         break;
     case Guidance::I_PATTERN_CIRCLE:
         Guidance::vUpdateCirclePass(rclPoints, m_pclPassGuideline, m_bHaveCircle ? m_pclGuideCircle : nullptr,
                                     clVehicle, m_clPosition, m_pclCircleData, m_iUTMZone, m_iHemisphere,
                                     m_dSwathWidth);
-        if (m_pclPassGuideline == nullptr)
-            break;
-        m_pclPassGuideline->vGetDirectionsToLine(&dDistToLine, &eDirection, nullptr, nullptr);
-        dHeadingError = Guidance::dHeadingError(m_pclPassGuideline->dGetHeading(), dHeading);
-        bResult = true;
+        bResult = bPassDirections(dHeading, dDistToLine, eDirection, dHeadingError);
         break;
     case Guidance::I_PATTERN_NECKLACE:
         bResult = bNecklaceDirections(m_clBoomPosition, dHeading, dDistToLine, eDirection);
@@ -211,6 +143,16 @@ bool CGuidance::bGetDirections(double& dParallelDist, double& dDistToLine, CGuid
     m_stLastDirections.dHeadingError = dHeadingError;
     m_stLastDirections.bFlag = bFlag;
     return bResult;
+}
+
+bool CGuidance::bPassDirections(double dHeading, double& rdDistance, CGuidelineBase::EDirection& reDirection,
+                                double& rdHeadingError)
+{
+    if (m_pclPassGuideline == nullptr)
+        return false;
+    m_pclPassGuideline->vGetDirectionsToLine(&rdDistance, &reDirection, nullptr, nullptr);
+    rdHeadingError = Guidance::dHeadingError(m_pclPassGuideline->dGetHeading(), dHeading);
+    return true;
 }
 
 bool CGuidance::bNecklaceDirections(const CPosition& clPosition, double dHeading, double& rdDistance,
@@ -383,7 +325,9 @@ bool CGuidance::bInProperArea(const xy& stPoint) const
     case Guidance::I_PATTERN_CURVE_AB:
         return m_pclCurvedAB != nullptr && m_pclCurvedAB->bInCurveSpan(stPoint);
     case Guidance::I_PATTERN_ADAPTIVECURVE:
-        return m_pclAdaptiveCurve != nullptr && m_pclAdaptiveCurve->bInProperArea(stPoint);
+        // The curve answers only while it has a current guide line.
+        return m_pclAdaptiveCurve != nullptr && m_pclAdaptiveCurve->pclCurrentStrip() != nullptr &&
+               m_pclAdaptiveCurve->bInProperArea(stPoint);
     case Guidance::I_PATTERN_NONE:
     case Guidance::I_PATTERN_AB:
     case Guidance::I_PATTERN_CONTOUR:
