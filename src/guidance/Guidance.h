@@ -157,6 +157,8 @@ public:
     const CPosition& clGetPosition() const { return m_clPosition; }
     const CPosition& clGetBoomPosition() const { return m_clBoomPosition; }
     const CPosition& clGetSprayPosition() const { return m_clSprayPosition; }
+    // The boom trails the antenna (as the boom-offset provider said at construction).
+    bool bBoomBehindAntenna() const { return m_bBoomBehindAntenna; }
 
     // ---- position cycle and spray recording ---------------------------
 
@@ -239,6 +241,9 @@ private:
 
     // state and data sets
     void vRebuildRecordMesh();
+    void vClearLastDirectionFlags();
+    // Deletes the circle being recorded unless it is in the circle set already.
+    void vDropMarkedCircle();
 
     // position cycle
     void vNewSprayLine();
@@ -330,4 +335,8 @@ private:
     double m_dCircleSimplifierTol = 1.0;
     CLineSimplifier m_clCircleSimplifier;
     std::vector<xy> m_vclGuidePoints;
+
+    // position cycle: candidates of the applied-area test, taken from the
+    // record mesh once per fix
+    std::vector<Guidance::SCoverageCandidate> m_vstAppliedCandidates;
 };
