@@ -17,10 +17,10 @@
 
 #include "core/Position.h"
 #include "fielddata/GeoObjectSet.h"
-#include "fielddata/GuidePolygonSet.h"
 #include "fielddata/RecordObjectSet.h"
 #include "geometry/xy.h"
 #include "guidance/Guidance.h"
+#include "guidance/GuidanceDataSets.h"
 #include "guidance/LocationPredictor.h"
 #include "guidance/PointList.h"
 #include "guidance/VehicleBoomOffsetProvider.h"
@@ -30,7 +30,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <memory>
 #include <vector>
 
 namespace TestSupport {
@@ -239,44 +238,24 @@ private:
     const CVehicle& m_rclVehicle;
 };
 
-// The engine with the vehicle and the job's data sets, held as the
-// application model holds them. The set pointer variables belong to this
-// object; the engine replaces and deletes sets through them (it deletes the
-// applied-record set itself on destruction), the others are freed here.
+// The engine on its data sets (Guidance::CGuidanceDataSets, which owns them
+// as the application model does) with the vehicle model and its boom-offset
+// provider, at the given swath width.
 class CGuidanceRig {
 public:
-    explicit CGuidanceRig(double dSwathWidth)
-        : m_pclGuidelineData(new CGeoObjectSet(CPosition::iUTMZONE, CPosition::iHEMISPHERE))
-        , m_pclCircleData(new CGeoObjectSet(CPosition::iUTMZONE, CPosition::iHEMISPHERE))
-        , m_clBoomOffset(&m_clVehicle)
-    {
-        m_pclGuidance = std::make_unique<CGuidance>(true, dSwathWidth, m_pclGuidelineData, m_pclAppliedData,
-                                                    m_pclCircleData, nullptr, nullptr, nullptr, &m_clBoomOffset,
-                                                    1u, 0u, m_pclNecklaceData, nullptr, nullptr);
-    }
-    ~CGuidanceRig()
-    {
-        m_pclGuidance.reset();
-        delete m_pclGuidelineData;
-        delete m_pclCircleData;
-        delete m_pclNecklaceData;
-    }
+    explicit CGuidanceRig(double dSwathWidth) { rclGuidance().vSetSwathWidth(dSwathWidth); }
     CGuidanceRig(const CGuidanceRig&) = delete;
     CGuidanceRig& operator=(const CGuidanceRig&) = delete;
 
-    CGuidance& rclGuidance() { return *m_pclGuidance; }
+    CGuidance& rclGuidance() { return m_clSets.clGuidance(); }
     CVehicle& rclVehicle() { return m_clVehicle; }
-    CRecordObjectSet* pclAppliedData() const { return m_pclAppliedData; }
-    CGeoObjectSet* pclGuidelineData() const { return m_pclGuidelineData; }
+    CRecordObjectSet* pclAppliedData() const { return m_clSets.pclGetRecordObjectSet(); }
+    CGeoObjectSet* pclGuidelineData() const { return m_clSets.pclGetGuidelineSet(); }
 
 private:
-    CGeoObjectSet* m_pclGuidelineData;
-    CRecordObjectSet* m_pclAppliedData = nullptr;
-    CGeoObjectSet* m_pclCircleData;
-    CGuidePolygonSet* m_pclNecklaceData = nullptr;
     CVehicle m_clVehicle;
-    Guidance::CVehicleBoomOffsetProvider m_clBoomOffset;
-    std::unique_ptr<CGuidance> m_pclGuidance;
+    Guidance::CVehicleBoomOffsetProvider m_clBoomOffset{&m_clVehicle};
+    Guidance::CGuidanceDataSets m_clSets{&m_clBoomOffset};
 };
 
 class CGuidanceDrive {
