@@ -12,12 +12,16 @@
 // over applied ground until the last fix.
 //
 // Reports, for the 10k fixes leading up to each of 10k, 100k and 1M fixes,
-// the median and 99th percentile time per fix (p50_us_*, p99_us_*) and the
-// peak resident memory (maxrss_MB_*, getrusage). The 1M drive runs only with
-// ORVANE_BENCH_FULL=1 in the environment; otherwise 10k fixes.
+// the median and 99th percentile wall time per fix (p50_us_*, p99_us_*), the
+// 99th percentile of this thread's CPU time per fix (p99_cpu_us_*: the
+// machine is shared) and the peak resident memory (maxrss_MB_*, getrusage).
+// Run for both cell sizes of the record mesh (mesh_m: the swath width its
+// cells were built for). The 1M drive runs only with ORVANE_BENCH_FULL=1 in
+// the environment; otherwise 10k fixes.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -56,18 +60,27 @@ constexpr double D_LOOK_OFF = 0.5;  // s, switch-off delay
 constexpr double D_AHEAD = 0.25;    // s, the model's second decision point
 constexpr long I_WINDOW = 10000;    // fixes per reported window
 
-// The field: the rectangle the passes cover, in its own frame.
+// The field: the rectangle the passes cover, in its own frame (u along the
+// passes, v across them; see SPassPlan).
 class CFieldRectangle : public Guidance::CBoundaryTest {
 public:
-    explicit CFieldRectangle(const SPassPlan& stPlan) : Guidance::CBoundaryTest(100), m_stPlan(stPlan) {}
+    explicit CFieldRectangle(const SPassPlan& stPlan)
+        : Guidance::CBoundaryTest(100)
+        , m_stOrigin(stPlan.stOrigin)
+        , m_dSin(std::sin(stPlan.dBearing))
+        , m_dCos(std::cos(stPlan.dBearing))
+    {
+    }
     bool bTestInside(const xy& stPoint) override
     {
-        const xy f = m_stPlan.stToField(stPoint);
-        return f.x > 0.0 && f.x < D_LENGTH && f.y > -D_BOOM / 2.0 && f.y < (I_PASSES - 0.5) * D_BOOM;
+        const double dx = stPoint.x - m_stOrigin.x, dy = stPoint.y - m_stOrigin.y;
+        const double u = dx * m_dSin + dy * m_dCos, v = dx * m_dCos - dy * m_dSin;
+        return u > 0.0 && u < D_LENGTH && v > -D_BOOM / 2.0 && v < (I_PASSES - 0.5) * D_BOOM;
     }
 
 private:
-    SPassPlan m_stPlan;
+    xy m_stOrigin;
+    double m_dSin, m_dCos;
 };
 
 // The spraying part of the boom as the model derives it from the section
@@ -118,6 +131,15 @@ double dPercentile(std::vector<float> clTimes, double dShare)
     return clTimes[i];
 }
 
+// CPU time of this thread: unlike the wall time it leaves out the time the
+// shared machine gave to other processes.
+double dThreadCpuMicros()
+{
+    timespec st;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &st);
+    return static_cast<double>(st.tv_sec) * 1e6 + static_cast<double>(st.tv_nsec) / 1e3;
+}
+
 std::string strMark(long lFixes)
 {
     return lFixes >= 1000000 ? std::to_string(lFixes / 1000000) + "M" : std::to_string(lFixes / 1000) + "k";
@@ -164,6 +186,11 @@ void BM_PerFix(benchmark::State& state)
     CGuidance& rclEngine = clRig.rclGuidance();
     rclEngine.vSetAppliedDataTolerance(0.2);
     rclEngine.vSetSprayOffset(10.0);
+    // The mesh's cells follow the width it was last built for: the model's
+    // construction width unless the applied data was switched in since the
+    // boom width was set (as the start-up load of a job does).
+    if (state.range(0) != 5)
+        rclEngine.vClearAppliedData();
     clRig.rclVehicle().vSetBoomOffset(D_BACKSET);
     CGuidanceDrive clDrive(rclEngine, clRig.rclVehicle(), D_RATE, 6 * 3600 * 1000);
 
@@ -177,8 +204,9 @@ void BM_PerFix(benchmark::State& state)
     CSwathManager::CFlutterFilter clFlutter(I_SECTIONS, 0, 0, 0);
     const uint32_t uiAll = (1u << I_SECTIONS) - 1u;
 
-    std::vector<float> clMicros;
+    std::vector<float> clMicros, clCpuMicros; // per fix: wall time, and this thread's CPU time
     clMicros.reserve(static_cast<size_t>(lTotal));
+    clCpuMicros.reserve(static_cast<size_t>(lTotal));
     long lSpraying = 0;
     bool bMarking = false, bMarked = false;
     CPosition clA;
@@ -188,6 +216,7 @@ void BM_PerFix(benchmark::State& state)
         CPathWalk clWalk(clPath, D_SPEED, D_RATE);
         for (long lFix = 0; lFix < lTotal && !clWalk.bDone(); ++lFix) {
             const SDrivePose stPose = clWalk.stNext();
+            const double dCpuStart = dThreadCpuMicros();
             const auto clStart = std::chrono::steady_clock::now();
 
             // The model's cycle: vehicle, sections, engine, directions.
@@ -211,7 +240,9 @@ void BM_PerFix(benchmark::State& state)
             const SDriveStep& stStep = clDrive.stRunEngine(stSpray);
 
             const auto clEnd = std::chrono::steady_clock::now();
+            const double dCpuEnd = dThreadCpuMicros();
             clMicros.push_back(std::chrono::duration<float, std::micro>(clEnd - clStart).count());
+            clCpuMicros.push_back(static_cast<float>(dCpuEnd - dCpuStart));
             lSpraying += stStep.bSpraying ? 1 : 0;
 
             // A and B of the line along the first pass (not timed: operator actions).
@@ -229,10 +260,13 @@ void BM_PerFix(benchmark::State& state)
 
             const long lDone = lFix + 1;
             if (std::find(clMarks.begin(), clMarks.end(), lDone) != clMarks.end()) {
-                const std::vector<float> clWindow(clMicros.end() - std::min<long>(I_WINDOW, lDone), clMicros.end());
+                const long lFrom = lDone - std::min<long>(I_WINDOW, lDone);
+                const std::vector<float> clWindow(clMicros.begin() + lFrom, clMicros.end());
+                const std::vector<float> clCpuWindow(clCpuMicros.begin() + lFrom, clCpuMicros.end());
                 const std::string strAt = strMark(lDone);
                 state.counters["p50_us_" + strAt] = dPercentile(clWindow, 0.5);
                 state.counters["p99_us_" + strAt] = dPercentile(clWindow, 0.99);
+                state.counters["p99_cpu_us_" + strAt] = dPercentile(clCpuWindow, 0.99);
                 state.counters["maxrss_MB_" + strAt] = dPeakRssMB();
             }
         }
@@ -249,4 +283,5 @@ void BM_PerFix(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_PerFix)->Iterations(1)->Unit(benchmark::kSecond);
+// mesh_m: the swath width (m) the record mesh's cells were built for.
+BENCHMARK(BM_PerFix)->ArgName("mesh_m")->Arg(5)->Arg(36)->Iterations(1)->Unit(benchmark::kSecond);
