@@ -14,7 +14,9 @@
 // Reports, for the 10k fixes leading up to each of 10k, 100k and 1M fixes,
 // the median and 99th percentile wall time per fix (p50_us_*, p99_us_*), the
 // 99th percentile of this thread's CPU time per fix (p99_cpu_us_*: the
-// machine is shared) and the peak resident memory (maxrss_MB_*, getrusage).
+// machine is shared), the peak resident memory of the process (maxrss_MB_*,
+// getrusage) and the growth of resident memory since the run began (rss_MB_*,
+// which includes the 8 bytes per fix of the timings).
 // Run for both cell sizes of the record mesh (mesh_m: the swath width its
 // cells were built for). The 1M drive runs only with ORVANE_BENCH_FULL=1 in
 // the environment; otherwise 10k fixes.
@@ -22,11 +24,13 @@
 
 #include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -122,6 +126,19 @@ double dPeakRssMB()
     return static_cast<double>(st.ru_maxrss) / 1024.0; // kB on Linux
 }
 
+// Resident memory now (MB): ru_maxrss is the peak of the whole process, so
+// a later run in the same process would inherit the peak of an earlier one.
+double dResidentMB()
+{
+    long lPages = 0, lResident = 0;
+    FILE* pf = std::fopen("/proc/self/statm", "r");
+    if (pf == nullptr)
+        return 0.0;
+    const int iRead = std::fscanf(pf, "%ld %ld", &lPages, &lResident);
+    std::fclose(pf);
+    return iRead == 2 ? static_cast<double>(lResident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0 : 0.0;
+}
+
 double dPercentile(std::vector<float> clTimes, double dShare)
 {
     if (clTimes.empty())
@@ -182,6 +199,7 @@ void BM_PerFix(benchmark::State& state)
     const size_t uiFirstRound = I_PASSES;
     const CDrivePath clPath = stPlan.clPath();
 
+    const double dStartMB = dResidentMB();
     CGuidanceRig clRig(D_BOOM);
     CGuidance& rclEngine = clRig.rclGuidance();
     rclEngine.vSetAppliedDataTolerance(0.2);
@@ -268,6 +286,7 @@ void BM_PerFix(benchmark::State& state)
                 state.counters["p99_us_" + strAt] = dPercentile(clWindow, 0.99);
                 state.counters["p99_cpu_us_" + strAt] = dPercentile(clCpuWindow, 0.99);
                 state.counters["maxrss_MB_" + strAt] = dPeakRssMB();
+                state.counters["rss_MB_" + strAt] = dResidentMB() - dStartMB;
             }
         }
     }
