@@ -295,15 +295,19 @@ CRecordObjectSet* pclFarCoverage()
 class CEngine {
 public:
     explicit CEngine(CGuideline* pclLine = nullptr, CGuideCurvedAB* pclCurve = nullptr,
-                     CRecordObjectSet* pclRecords = nullptr)
+                     CRecordObjectSet* pclRecords = nullptr, CGuideCircle* pclCircle = nullptr)
         : m_pclGuidelines(new CGeoObjectSet(CPosition::iUTMZONE, CPosition::iHEMISPHERE)), m_pclRecords(pclRecords),
           m_pclLine(pclLine), m_pclCurve(pclCurve)
     {
+        if (pclCircle != nullptr) {
+            m_pclCircles = new CGeoObjectSet(CPosition::iUTMZONE, CPosition::iHEMISPHERE);
+            m_pclCircles->vAddElement(pclCircle);
+        }
         if (pclLine != nullptr)
             m_pclGuidelines->vAddElement(pclLine);
         if (pclCurve != nullptr)
             m_pclGuidelines->vAddElement(pclCurve);
-        m_pclEngine.reset(new CGuidance(true, WIDTH, m_pclGuidelines, m_pclRecords, m_pclCircles, pclLine, nullptr,
+        m_pclEngine.reset(new CGuidance(true, WIDTH, m_pclGuidelines, m_pclRecords, m_pclCircles, pclLine, pclCircle,
                                         pclCurve, nullptr, 1, 0, m_pclNecklace, nullptr, nullptr));
         m_clVehicle.iKnowHeading = 1;
         m_clVehicle.iKnowPosition = 1;
@@ -558,6 +562,29 @@ TEST(GuidanceDirections, ContourAlongARecordedPass)
     st.vFix(-40, 60, PI, 2.0, iMs + 1000);
     EXPECT_FALSE(st.bDirections());
     EXPECT_EQ(st.rclEngine().dCalculateCrossTrack(clAt(-40, 60), PI), 0.0);
+}
+
+TEST(GuidanceDirections, ContourWithoutCoverageDropsThePassLineOfTheCircle)
+{
+    CGuideCircle* pclCircle = new CGuideCircle();
+    pclCircle->vSetCircle(TestSupport::I_ORIGIN_EAST, TestSupport::I_ORIGIN_NORTH, 100.0);
+    pclCircle->vSetBoomWidth(WIDTH);
+    pclCircle->vSetActive(1);
+    CEngine st(nullptr, nullptr, nullptr, pclCircle);
+    st.rclEngine().vSetPattern(Guidance::I_PATTERN_CIRCLE);
+    st.vFix(0, -98, 3.0 * PI / 2.0, 1.0);
+    ASSERT_TRUE(st.bDirections());
+    EXPECT_NEAR(st.m_dDistance, 2.0, 0.01);
+    EXPECT_EQ(st.rclEngine().iGetCurrentPass(), 0);
+    EXPECT_EQ(st.m_eDirection, CGuidelineBase::MoveToLeft);
+    // Inside the circle heading west: the pass lies to the vehicle's left.
+    Guidance::CPointList cl;
+    EXPECT_NEAR(st.rclEngine().dCalculateCircleCrossTrack(clAt(0, -98), cl, st.m_clVehicle), -2.0, 0.01);
+
+    // The chord of the circle pass is no contour guide.
+    st.rclEngine().vSetPattern(Guidance::I_PATTERN_CONTOUR);
+    EXPECT_FALSE(st.bDirections());
+    EXPECT_EQ(st.rclEngine().dCalculateCrossTrack(clAt(0, -98), 3.0 * PI / 2.0), 0.0);
 }
 
 } // namespace
