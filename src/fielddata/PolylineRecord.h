@@ -20,7 +20,6 @@
 
 #include "fielddata/GeoData.h"
 #include "fielddata/RecordLine.h"
-#include "fielddata/SegListElement.h"
 
 #include <sys/time.h>
 
@@ -31,8 +30,15 @@ class CGeoObjectSet;
 
 class CPolylineRecord : public CGeoData {
 public:
-    // One point node, owned by the record.
-    using SListElement = Guidance::SSegListElement;
+    // One point node, owned by the record. The guidance code walks these
+    // nodes in place (as Guidance::SSegListElement).
+    struct SListElement {
+        SListElement* pstPrev = nullptr;
+        SListElement* pstNext = nullptr;
+        CPosition clPosition;
+
+        xy stPoint() const { return xy(clPosition.dEasting, clPosition.dNorthing); }
+    };
 
     // One parsed point line.
     struct SElementLine {

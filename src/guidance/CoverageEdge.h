@@ -1,7 +1,6 @@
-// Guidance along the edge of recorded coverage: the geometric steps that find
-// where to drive next to the sprayed strip and lay the look-ahead points along
-// its offset edge, over the point nodes of the recorded lines
-// (SSegListElement).
+// Guidance along the edge of recorded coverage: the element of a coverage
+// polyline, and the geometric steps that find where to drive next to the
+// sprayed strip and lay the look-ahead points along its offset edge.
 //
 // UTM metres; bearings radians clockwise from north; a point d along bearing
 // a from (x, y) is (x + d sin a, y + d cos a). Points within 1e-4 m in both
@@ -10,7 +9,6 @@
 
 #include "core/Position.h"
 #include "fielddata/PolylineRecord.h"
-#include "fielddata/SegListElement.h"
 #include "geometry/xy.h"
 #include "guidance/PointList.h"
 
@@ -19,6 +17,12 @@
 class CGeoObjectSet;
 
 namespace Guidance {
+
+// One point of a coverage polyline: the coverage record's own node, walked in
+// place. The position holds the point (easting, northing), the time of day it
+// was recorded (iMsOfDay) and the bearing of the segment that starts here
+// (dSegmentBearing). Links are not owned.
+using SSegListElement = CPolylineRecord::SListElement;
 
 // Stores in pstElement the bearing from its point to pstFollowing's point.
 void vSetSegmentBearing(SSegListElement* pstElement, const SSegListElement* pstFollowing);

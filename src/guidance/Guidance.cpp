@@ -106,8 +106,9 @@ CGuidance::CGuidance(bool bPrecomputeRecordRadii, double dSwathWidth, CGeoObject
 CGuidance::~CGuidance()
 {
     // What the engine owns: a spray line that has not entered the record set
-    // (fewer than two points), the objects being marked, the temporary pass
-    // line and the circle track. A line of two or more points belongs to the
+    // (fewer than two points), the lines being marked, the temporary pass
+    // line and the circle track (the circle being marked goes with its
+    // holder, m_pclMarkedCircle). A line of two or more points belongs to the
     // record set.
     if (m_pclCurrSprayLine != nullptr && m_pclCurrSprayLine->uiCount < 2)
         delete m_pclCurrSprayLine;
@@ -118,7 +119,6 @@ CGuidance::~CGuidance()
     m_pclNextAdaptiveCurve = nullptr;
     delete m_pclPassGuideline;
     m_pclPassGuideline = nullptr;
-    vDropMarkedCircle();
     delete m_pclCircleTrack;
     m_pclCircleTrack = nullptr;
     // The record set's variable belongs to the engine's creator: cleared
@@ -147,14 +147,15 @@ void CGuidance::vClearLastDirectionFlags()
 
 void CGuidance::vDropMarkedCircle()
 {
-    // A circle being recorded is the engine's until it enters the circle set.
-    if (!m_bCollectingCirclePoints || m_pclGuideCircle == nullptr)
+    // A circle being recorded (or finished without a set to enter) is the
+    // engine's own, in m_pclMarkedCircle.
+    if (m_pclMarkedCircle == nullptr)
         return;
-    if (m_pclCircleData != nullptr && m_pclCircleData->bIsAMember(m_pclGuideCircle))
-        return;
-    delete m_pclGuideCircle;
-    m_pclGuideCircle = nullptr;
-    m_bHaveCircle = false;
+    if (m_pclGuideCircle == m_pclMarkedCircle.get()) {
+        m_pclGuideCircle = nullptr;
+        m_bHaveCircle = false;
+    }
+    m_pclMarkedCircle.reset();
 }
 
 void CGuidance::vSetAppliedDataTolerance(double dTolerance)
@@ -187,12 +188,10 @@ void CGuidance::vSetSwathWidth(double dWidth)
     if (m_pclAdaptiveCurve != nullptr)
         m_pclAdaptiveCurve->vSetActive(false);
     vClearLastDirectionFlags();
-    // The necklace was built for the old width; its variable's holder owns
-    // it, and whoever clears the variable deletes the set.
-    delete m_pclNecklacePolygonData;
-    m_pclNecklacePolygonData = nullptr;
+    // The necklace was built for the old width; whoever clears the shared
+    // variable deletes the set it held.
+    vReleaseNecklaceSet();
     m_bHaveCircle = false;
-    vDropMarkedCircle();
     m_bCollectingCirclePoints = false;
     m_bCollectingNecklacePoints = false;
     m_dSwathWidth = dWidth;
@@ -319,6 +318,7 @@ void CGuidance::vSetCircleData(CGeoObjectSet* pclNewSet, bool bKeep)
     vClearLastDirectionFlags();
     m_bHaveCircle = false;
     vDropMarkedCircle();
+    m_pclCircleBeforeMarking = nullptr;
     m_bCollectingCirclePoints = false;
     if (!bKeep && pclNewSet != m_pclCircleData) {
         delete m_pclCircleData;
@@ -412,7 +412,7 @@ void CGuidance::vClearAllCircle()
     m_bHaveCircle = false;
     // A circle being recorded is not in the set yet and stays the engine's.
     const bool bKeepMarked = m_bCollectingCirclePoints && m_pclGuideCircle != nullptr &&
-                             !m_pclCircleData->bIsAMember(m_pclGuideCircle);
+                             m_pclGuideCircle == m_pclMarkedCircle.get();
     vDeleteAllOfClass(m_pclCircleData, CGeoData::I_CLASS_GUIDECIRCLE);
     if (!bKeepMarked)
         m_pclGuideCircle = nullptr;
@@ -497,6 +497,19 @@ void CGuidance::vNewPosition(const CPosition& clGPSPosition, bool bSpraying, boo
 
     m_clPrevBoomPosition = m_clBoomPosition;
     m_dPrevWorkingAngle = m_dWorkingAngle;
+}
+
+void CGuidance::vSetRecordFile(CAgFile* pclFile)
+{
+    CPolylineRecord* pclLine = m_pclCurrSprayLine;
+    if (pclLine != nullptr && pclLine->pclFile != nullptr && pclLine->pclFile != pclFile) {
+        pclLine->vSetWriteMode(CPolylineRecord::I_WRITE_NONE, nullptr);
+        pclLine->pclFile = nullptr;
+        // A point the simplifier still holds would reach memory only.
+        m_clSprayLineSimplifier.vReset();
+        vFinishSprayLine();
+    }
+    m_pclRecordFile = pclFile;
 }
 
 bool CGuidance::bSetNewActiveState(float fActiveWidth, float fActiveOffset, double dWorkingHeading)

@@ -24,6 +24,7 @@
 #include "guidance/PointList.h"
 #include "guidance/Window.h"
 
+#include <memory>
 #include <vector>
 
 class CAgFile;
@@ -111,6 +112,8 @@ public:
 
     Guidance::EGuidePattern eGetPattern() const { return m_ePattern; }
     void vSetPattern(Guidance::EGuidePattern ePattern_);
+    // A new width leaves no guide object in use and deletes the necklace set
+    // (built for the old width; its variable is left null).
     void vSetSwathWidth(double dWidth);
     double dGetSwathWidth() const { return m_dSwathWidth; }
     // Greatest distance (m) between two recorded points of a spray line.
@@ -120,14 +123,27 @@ public:
     unsigned int uiGetRecordCounter() const { return m_uiRecordCounter; }
     unsigned int uiGetGuidelineCounter() const { return m_uiGuidelineCounter; }
     // The applied-records file kept open for appending (not owned); null:
-    // new coverage lines are built in memory only.
-    void vSetRecordFile(CAgFile* pclFile) { m_pclRecordFile = pclFile; }
+    // new coverage lines are built in memory only. A current line that writes
+    // into another file ends at once without writing to it again (that file
+    // may be closed or about to go); file and memory then hold the same points.
+    void vSetRecordFile(CAgFile* pclFile);
 
+    // Data sets. Each set has one owner: the holder of the pointer variable
+    // the engine refers to (the application model, or
+    // Guidance::CGuidanceDataSets). Whoever replaces or clears a variable
+    // deletes the set it held; a keep flag hands the old set back to the
+    // caller instead. A deleted set's variable is left null.
+    // The new set goes into the variable; the stored line to follow is
+    // rebuilt and the rebuilt lines take the places of the stored pair, so
+    // the set does not grow at every load.
     void vSwitchGuidelineData(CGeoObjectSet* pclNewSet, bool bKeep);
     void vSetCircleData(CGeoObjectSet* pclNewSet, bool bKeep);
+    // Finishes the spray line first, so that no line points into a set that goes.
     void vSetAppliedData(CRecordObjectSet* pclNewSet, bool bKeep);
+    // A new empty record set in place of the current one (deleted).
     void vClearAppliedData();
 
+    // Delete every object of their kind from the set (which must exist).
     void vClearAllAB();
     void vClearAllCurvedAB();
     void vClearAllAdaptiveCurve();
@@ -203,6 +219,10 @@ public:
     void vStartCircle(const CPosition& clStart);
     bool bHaveEnoughToDefineCircle() const;
     void vFinishCircle(const CPosition& clEnd);
+    // The necklace set is held through the shared pointer: replacing or
+    // clearing it (start, abort, reset, a build from a boundary) deletes the
+    // set it held. The set handed to vNecklaceFromBoundary is only read; when
+    // it is the very set the pointer holds, its caller keeps it.
     void vStartNecklace();
     bool bReadyToFinishNecklace() const;
     void vFinishNecklace();
@@ -221,6 +241,9 @@ public:
     void vDropCurvedAB();
     void vDropAdaptiveCurve();
     static double dPositiveRemainder(double a, double b);
+    // marking: whether a recorded circle track defines a circle: more than 12
+    // points, more than 50 m of path and a fit (test only) that succeeds.
+    static bool bTrackDefinesCircle(CPolygonBoundary* pclTrack, CGuideCircle& rclCircle);
 
     // ---- guide paths and segments for drawing ---------------------------
 
@@ -242,7 +265,7 @@ private:
     // state and data sets
     void vRebuildRecordMesh();
     void vClearLastDirectionFlags();
-    // Deletes the circle being recorded unless it is in the circle set already.
+    // Deletes the circle the engine holds as being marked (m_pclMarkedCircle).
     void vDropMarkedCircle();
 
     // position cycle
@@ -263,6 +286,12 @@ private:
     // marking
     void vCollectCurvedABPoint(const CPosition& clPoint);
     void vCollectAdaptivePoint(const CPosition& clPoint);
+    // marking: releases the necklace set the shared pointer holds (deleted,
+    // unless it is pclKeep, which its caller still uses); the pointer is left null.
+    void vReleaseNecklaceSet(const CGeoObjectSet* pclKeep = nullptr);
+    struct SCircleDelete {
+        void operator()(CGuideCircle* pclCircle) const;
+    };
 
     int m_iUTMZone = 0;
     int m_iHemisphere = 0;
@@ -339,4 +368,12 @@ private:
     // position cycle: candidates of the applied-area test, taken from the
     // record mesh once per fix
     std::vector<Guidance::SCoverageCandidate> m_vstAppliedCandidates;
+
+    // marking: the circle being marked, or a finished one that entered no set
+    // (no guideline or circle set): owned here; m_pclGuideCircle points at it.
+    std::unique_ptr<CGuideCircle, SCircleDelete> m_pclMarkedCircle;
+    // marking: the circle that was current when the marking started (held by
+    // the circle set) and its active flag, given back when the fit fails.
+    CGuideCircle* m_pclCircleBeforeMarking = nullptr;
+    bool m_bCircleBeforeMarkingActive = false;
 };

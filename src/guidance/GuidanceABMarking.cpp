@@ -93,14 +93,17 @@ void CGuidance::vFinishMarkCurvedAB()
 {
     assert(m_bCollectCurve);
     m_bCollectCurve = false;
-    // A curve of one point (B pressed right after A) is no line: it is dropped
-    // and handled as if nothing had been collected.
-    if (m_pclNextCurvedAB != nullptr && m_pclNextCurvedAB->uiGetCount() < 2) {
-        delete m_pclNextCurvedAB;
-        m_pclNextCurvedAB = nullptr;
+    if (m_pclNextCurvedAB != nullptr) {
+        m_pclNextCurvedAB->vEndCurve();
+        // A curve that closing leaves unusable (one point: B pressed right
+        // after A; or ends that coincide) is no line: it is dropped and handled
+        // as if nothing had been collected.
+        if (m_pclNextCurvedAB->iInitialized() == 0) {
+            delete m_pclNextCurvedAB;
+            m_pclNextCurvedAB = nullptr;
+        }
     }
     if (m_pclNextCurvedAB != nullptr && m_pclGuidelineData != nullptr) {
-        m_pclNextCurvedAB->vEndCurve();
         m_pclNextCurvedAB->vSetID(++m_uiGuidelineCounter);
         m_bHaveCurvedAB = true;
         m_pclGuidelineData->vAddElement(m_pclNextCurvedAB);

@@ -9,11 +9,8 @@ namespace Guidance {
 void vSetRecordRadii(CPolylineRecord& clRecord, double dNearMargin, double dSearchMargin, bool bAll)
 {
     vSetCoverageSearchValues(clRecord, dNearMargin, dSearchMargin);
-    if (!bAll) {
-        clRecord.fInnerRadius = 0.0f;
-        clRecord.fInnerRadiusSq = 0.0f;
-        clRecord.fHalfWidthSq = 0.0f;
-    }
+    if (!bAll)
+        clRecord.fInnerRadius = clRecord.fInnerRadiusSq = clRecord.fHalfWidthSq = 0.0f;
 }
 
 void vPrecomputeRecordRadii(CGeoObjectSet* pclSet, double dNearMargin, double dSearchMargin)

@@ -126,6 +126,17 @@ TEST_F(GuidanceRecording, SegmentsYoungerThanThreeSecondsAreNotApplied)
         EXPECT_EQ(bApplied(st.dX, st.dY), st.bApplied) << st.dX << "," << st.dY;
 }
 
+TEST_F(GuidanceRecording, ThreeSecondRuleHoldsAcrossMidnight)
+{
+    constexpr int I_DAY = 86400000;
+    vSpray(0.0, 0.0, I_DAY - 2000);
+    vSpray(10.0, 0.0, I_DAY - 500);
+    vIdle(20.0, 0.0, 1000); // 1.5 s after the strip's end
+    EXPECT_FALSE(bApplied(5.0, 1.0));
+    vIdle(20.0, 0.0, 2500);
+    EXPECT_TRUE(bApplied(5.0, 1.0));
+}
+
 TEST_F(GuidanceRecording, ActiveStateChangeWithinAHundredthIsNoChangeButRenewsTheSwath)
 {
     vSpray(0.0, 0.0, 1000);
@@ -246,4 +257,33 @@ TEST_F(GuidanceRecording, OnePointLineLeavesNothingInTheAppliedFile)
     EXPECT_FALSE(clRestarted.clGuidance().bIsApplied(clFix(0.0, 1.0, 0)));
     clRestarted.clGuidance().vNewPosition(clFix(50.0, 50.0, 61000), true, true);
     EXPECT_EQ(clRestarted.clGuidance().pclGetCurrSprayLine()->uiID, 3u);
+}
+
+// The records file going away under a live line (a failed reopen after a
+// save): the line ends where the file ends, and nothing more is written.
+TEST_F(GuidanceRecording, LineStopsWritingWhenItsFileIsWithdrawn)
+{
+    TestSupport::CBoardRoot clRoot;
+    const std::string strFile = clRoot.strPath("/applied.rcd");
+    ASSERT_TRUE(AppliedFile::bCreate(strFile));
+    CGMFile clFile(strFile.c_str(), 0);
+    ASSERT_EQ(clFile.iOpen(CGMFile::Write), 0);
+    m_clEngine.vSetRecordFile(&clFile);
+    for (int i = 0; i < 3; ++i)
+        vSpray(0.0, 10.0 * i, 1000 * (i + 1));
+    EXPECT_EQ(clFile.iClose(), 0);
+    m_clEngine.vSetRecordFile(nullptr);
+    EXPECT_EQ(m_clEngine.pclGetCurrSprayLine(), nullptr);
+    vSpray(0.0, 40.0, 5000);
+    vSpray(0.0, 50.0, 6000);
+    vIdle(0.0, 60.0, 7000);
+
+    const auto vpMemory = AppliedFile::vpRecords(*m_clSets.pclGetRecordObjectSet());
+    ASSERT_EQ(vpMemory.size(), 2u);
+    EXPECT_EQ(vpMemory[0]->uiCount, 3u);
+    const auto pclLoaded = AppliedFile::pclLoad(strFile);
+    const auto vpFile = AppliedFile::vpRecords(*pclLoaded);
+    ASSERT_EQ(vpFile.size(), 1u);
+    EXPECT_EQ(vpFile[0]->uiID, vpMemory[0]->uiID);
+    EXPECT_EQ(vpFile[0]->uiCount, 3u);
 }
