@@ -54,7 +54,11 @@ bool bIsPointApplied(const std::vector<SCoverageCandidate>& clCandidates, const 
             return true;
         if (pstE2->pstNext == nullptr)
             continue;
-        if (!clReached.insert(std::make_pair(f.x, f.y)).second)
+        // Keyed by the vertex itself, not by f: the two segments meeting there
+        // compute f apart by rounding when q lies a hair off the vertex (one
+        // clamps to its end, the other stops just short of it).
+        const xy& stVertex = bSame(f, clSegment.p0) ? clSegment.p0 : clSegment.p1;
+        if (!clReached.insert(std::make_pair(stVertex.x, stVertex.y)).second)
             return true;
     }
     return false;

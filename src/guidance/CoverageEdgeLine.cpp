@@ -104,6 +104,7 @@ bool CCoverageEdgeLine::bCompute(CRecordMesh* pclMesh, CGeoObjectSet* pclRecords
 {
     rclPoints.resize(4);
     if (!bHaveCoverage(pclRecords)) {
+        vForgetRecord();
         rclPoints.clear();
         return false;
     }

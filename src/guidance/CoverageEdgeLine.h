@@ -58,6 +58,9 @@ public:
                   CPointList& rclPoints);
 
     const CPolylineRecord* pclLastRecord() const { return m_pclLastRecord; }
+    // Forgets the record last used (its set may be gone), so the next found
+    // segment starts both debounces afresh.
+    void vForgetRecord() { m_pclLastRecord = nullptr; }
 
 private:
     // The mesh's segments near the reference position, searched.

@@ -56,6 +56,7 @@ bool bFindContourGuide(CPointList& rclPoints, const CPosition& clFix, const CPos
 {
     rclPoints.resize(I_GUIDE_POINTS);
     if (!bHaveCoverage(pclRecords)) {
+        rclState.vForgetRecord();
         rbFlag = false;
         rclPoints.clear();
         return false;

@@ -111,8 +111,14 @@ bool CGuidance::bGetDirections(double& dParallelDist, double& dDistToLine, CGuid
     }
     case Guidance::I_PATTERN_CONTOUR:
         m_vclGuidePoints.assign(rclPoints.begin(), rclPoints.end());
-        if (!rclPoints.empty())
+        if (!rclPoints.empty()) {
             dParallelDist = CCogo::dBearing(clVehicle.dEast, clVehicle.dNorth, rclPoints[0].x, rclPoints[0].y);
+        } else {
+            // No coverage (none yet, or cleared): a pass line left by the
+            // circle pattern or by coverage that is gone is no guide.
+            delete m_pclPassGuideline;
+            m_pclPassGuideline = nullptr;
+        }
         bResult = bPassDirections(dHeading, dDistToLine, eDirection, dHeadingError);
         break;
     case Guidance::I_PATTERN_CIRCLE:

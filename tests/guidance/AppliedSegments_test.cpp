@@ -65,4 +65,16 @@ TEST(AppliedSegments, OuterSideOfABendIsCoveredExceptWhereTheLastSegmentBegins)
     EXPECT_TRUE(clLast.bApplied(1.0, 9.0)); // inside the bend
 }
 
+// Beside an inner vertex the two segments meeting there find the same nearest
+// point, one clamped to its end and the other (a hair before or after the
+// vertex) not: the point still lies over the strip.
+TEST(AppliedSegments, BesideAnInnerVertexOfAStraightStripIsApplied)
+{
+    const CStrip clStrip({{0.0, 0.0}, {0.0, 10.0}, {0.0, 20.0}, {0.0, 30.0}});
+    for (const double dAlong : {0.0, 1e-9, -1e-9, 5e-5, -5e-5}) {
+        EXPECT_TRUE(clStrip.bApplied(1.9, 10.0 + dAlong)) << dAlong;
+        EXPECT_TRUE(clStrip.bApplied(-1.9, 10.0 + dAlong)) << dAlong;
+    }
+}
+
 } // namespace
