@@ -1,0 +1,408 @@
+#include "model/DataController.h"
+
+#include "core/FileStuff.h"
+#include "core/GMFile.h"
+#include "core/Keyword.h"
+#include "devices/KSFamily.h"
+#include "fielddata/AgPoint.h"
+#include "fielddata/BoundaryObjectSet.h"
+#include "fielddata/GuidanceUtil.h"
+#include "fielddata/GuideAdaptiveCurve.h"
+#include "fielddata/GuideCircle.h"
+#include "fielddata/GuideCurvedAB.h"
+#include "fielddata/GuidePolygon.h"
+#include "fielddata/GuidePolygonSet.h"
+#include "fielddata/Guideline.h"
+#include "fielddata/Polygon.h"
+#include "fielddata/PolygonBoundary.h"
+#include "fielddata/Polyline.h"
+#include "fielddata/PolylineInterval.h"
+#include "fielddata/PolylineRecord.h"
+#include "fielddata/RecordObjectSet.h"
+#include "model/SettingsFile.h"
+
+#include <algorithm>
+#include <cassert>
+#include <iostream>
+
+namespace {
+
+// A file being saved that remembers its first failed line write: object
+// writers do not all hand their file results on, and a set's own result
+// (400 for an empty set, 5000 for a one-point record) says nothing about the file.
+class CSaveFile : public CGMFile {
+public:
+    explicit CSaveFile(const std::string& strPath) : CGMFile(strPath.c_str(), 0) {}
+
+    int iPutString(const char* pcText, bool bNewLine) override
+    {
+        const int iResult = CGMFile::iPutString(pcText, bNewLine);
+        if (iResult != I_RES_SUCCESS && m_iFirstFailure == I_RES_SUCCESS)
+            m_iFirstFailure = iResult;
+        return iResult;
+    }
+    int iGetFirstFailure() const { return m_iFirstFailure; }
+
+private:
+    int m_iFirstFailure = I_RES_SUCCESS;
+};
+
+// Every kind the job files hold. The object sets find kinds by registration,
+// and a static library drops the objects of kinds nothing names.
+void vRegisterJobKinds()
+{
+    static const bool s_bDone = CAgPoint::bRegisterKind() && CPolygon::bRegisterKind() &&
+                                CPolygonBoundary::bRegisterKind() && CPolyline::bRegisterKind() &&
+                                CPolylineRecord::bRegisterKind() && CPolylineInterval::bRegisterKind() &&
+                                CGuideline::bRegisterKind() && CGuideCurvedAB::bRegisterKind() &&
+                                CGuideCircle::bRegisterKind() && CGuideAdaptiveCurve::bRegisterKind() &&
+                                CGuidePolygon::bRegisterKind();
+    (void)s_bDone;
+}
+
+void vReport(const char* pcWhat, const std::string& strPath, int iCode)
+{
+    std::cerr << "$PVLT,DBG,job data: " << pcWhat << " " << strPath << " (" << iCode << ")" << std::endl;
+}
+
+} // namespace
+
+CDataController::CDataController()
+{
+    vRegisterJobKinds();
+}
+
+CDataController::~CDataController()
+{
+    delete m_pclAppliedFile;
+}
+
+void CDataController::vSwitchGuidelineData(CGeoObjectSet* pclSet, bool bKeep)
+{
+    rclModel().vSwitchGuidelineData(pclSet, bKeep);
+}
+
+void CDataController::vSwitchAppliedData(CGeoObjectSet* pclSet, bool bKeep)
+{
+    rclModel().vSwitchAppliedData(pclSet, bKeep);
+}
+
+void CDataController::vSwitchBoundaryData(CGeoObjectSet* pclSet, bool bKeep)
+{
+    rclModel().vSwitchBoundaryData(pclSet, bKeep);
+}
+
+void CDataController::vSwitchNecklaceData(CGeoObjectSet* pclSet, bool bKeep)
+{
+    rclModel().vSwitchNecklaceData(pclSet, bKeep);
+}
+
+void CDataController::vSwitchGuideCircleData(CGeoObjectSet* pclSet, bool bKeep)
+{
+    rclModel().vSwitchGuideCircleData(pclSet, bKeep);
+}
+
+IJobDataModel& CDataController::rclModel()
+{
+    IJobDataModel* pclModel = pclGetModel();
+    assert(pclModel != nullptr);
+    return *pclModel;
+}
+
+// ---- locations ---------------------------------------------------------------
+
+std::string CDataController::clGetDataDirectory()
+{
+    return FileStuff::clJoinPath(KSFamily::clGetDataDirectory(), "share/data");
+}
+
+std::string CDataController::clGetConfigDirectory()
+{
+    return CSettingsFile::clGetConfigDirectory();
+}
+
+std::string CDataController::clGetConfigFileName(int iNumber)
+{
+    return CSettingsFile::clGetConfigFileName(iNumber);
+}
+
+std::string CDataController::clGetAppliedFileName()
+{
+    return FileStuff::clJoinPath(clGetDataDirectory(), "applied.rcd");
+}
+
+std::string CDataController::clGetBoundariesFileName()
+{
+    return FileStuff::clJoinPath(clGetDataDirectory(), "boundaries.bnd");
+}
+
+std::string CDataController::clGetGuidelinesFileName()
+{
+    return FileStuff::clJoinPath(clGetDataDirectory(), "guidelines.gln");
+}
+
+std::string CDataController::clGetGuideCirclesFileName()
+{
+    return FileStuff::clJoinPath(clGetDataDirectory(), "guidecircles.gln");
+}
+
+std::string CDataController::clGetGuidePolygonsFileName()
+{
+    return FileStuff::clJoinPath(clGetDataDirectory(), "guidepolygons.gln");
+}
+
+std::string CDataController::clGetQuadtreeFileName()
+{
+    return FileStuff::clJoinPath(clGetDataDirectory(), "quadtree.dat");
+}
+
+std::string CDataController::clGetLastRunFileName()
+{
+    return FileStuff::clJoinPath(clGetDataDirectory(), "lastrun.txt");
+}
+
+// ---- saving ------------------------------------------------------------------
+
+template <typename TBody>
+bool CDataController::bSave(const std::string& strPath, TBody fnBody)
+{
+    (void)rclModel();
+    FileStuff::CFileBackup clBackup(strPath);
+    if (FileStuff::bIsFile(strPath)) {
+        // The old file could not be moved aside: leave it as it is (a failed
+        // backup would delete it as "the new file").
+        vReport("cannot move aside", strPath, 0);
+        clBackup.vFinish(true);
+        return false;
+    }
+    bool bResult = false;
+    {
+        CSaveFile clFile(strPath);
+        int iResult = clFile.iCreate();
+        if (iResult == CGMFile::I_RES_SUCCESS)
+            iResult = clFile.iOpen(CGMFile::Write);
+        if (iResult == CGMFile::I_RES_SUCCESS) {
+            fnBody(clFile);
+            iResult = clFile.iGetFirstFailure();
+        }
+        const int iClosed = clFile.iClose();
+        if (iResult == CGMFile::I_RES_SUCCESS)
+            iResult = iClosed;
+        bResult = iResult == CGMFile::I_RES_SUCCESS;
+        if (!bResult)
+            vReport("save failed, previous file kept:", strPath, iResult);
+    }
+    clBackup.vFinish(bResult);
+    return bResult;
+}
+
+bool CDataController::bSaveGuidelines(const std::string& strPath)
+{
+    return bSave(strPath, [this](CGMFile& rclFile) {
+        CGeoObjectSet* pclSet = rclModel().pclGetGuidelineSet();
+        assert(pclSet != nullptr);
+        rclFile.iPutStartData();
+        pclSet->vWriteHeader(&rclFile);
+        (void)pclSet->iWriteToFile(&rclFile, 1, nullptr, nullptr);
+        rclFile.iPutEndData();
+    });
+}
+
+bool CDataController::bSaveGuideCircles(const std::string& strPath)
+{
+    return bSave(strPath, [this](CGMFile& rclFile) {
+        rclFile.iPutStartData();
+        if (CGuideCircle* pclCircle = rclModel().pclGetGuideCircleSet())
+            (void)pclCircle->iWriteToFile(&rclFile);
+        rclFile.iPutEndData();
+    });
+}
+
+bool CDataController::bSaveGuidePolygons(const std::string& strPath)
+{
+    return bSave(strPath, [this](CGMFile& rclFile) {
+        rclFile.iPutStartData();
+        if (CGuidePolygonSet* pclSet = rclModel().pclGetGuidePolygonSet()) {
+            pclSet->vWriteHeader(&rclFile);
+            (void)pclSet->iWriteToFile(&rclFile, 1, nullptr, nullptr);
+        }
+        rclFile.iPutEndData();
+    });
+}
+
+bool CDataController::bSaveBoundaries(const std::string& strPath)
+{
+    return bSave(strPath, [this](CGMFile& rclFile) {
+        rclFile.iPutStartData();
+        if (CBoundaryObjectSet* pclSet = rclModel().pclGetBoundarySet()) {
+            pclSet->vWriteHeader(&rclFile);
+            (void)pclSet->iWriteToFile(&rclFile, 1, nullptr, nullptr);
+        }
+        rclFile.iPutEndData();
+    });
+}
+
+bool CDataController::bSaveAppliedData(const std::string& strPath)
+{
+    const bool bResult = bSave(strPath, [this](CGMFile& rclFile) {
+        if (CRecordObjectSet* pclSet = rclModel().pclGetRecordObjectSet()) {
+            rclFile.iPutStartData();
+            pclSet->vWriteHeader(&rclFile);
+            (void)pclSet->iWriteToFile(&rclFile, 1, nullptr, nullptr);
+        }
+    });
+    // The kept file's descriptor still refers to the copy that the save has
+    // just discarded: follow the name to the new file.
+    if (bResult && m_pclAppliedFile != nullptr && m_pclAppliedFile->bIsOpen() &&
+        strPath == m_pclAppliedFile->pcGetFileName()) {
+        m_pclAppliedFile->iClose();
+        const int iOpened = m_pclAppliedFile->iOpen(CGMFile::Write);
+        if (iOpened != CGMFile::I_RES_SUCCESS) {
+            vReport("cannot reopen for appending", strPath, iOpened);
+            rclModel().vSetGuidanceRecordSet(nullptr);
+        }
+    }
+    return bResult;
+}
+
+// ---- loading -----------------------------------------------------------------
+
+bool CDataController::bLoadSet(const std::string& strPath, CGeoObjectSet* pclSet)
+{
+    CGMFile clFile(strPath.c_str(), 0);
+    return bLoadSet(clFile, pclSet);
+}
+
+bool CDataController::bLoadSet(CGMFile& rclFile, CGeoObjectSet* pclSet)
+{
+    CGeoObjectSet::SFileErrorInfo stError;
+    const int iLoad = Guidance::iLoadObjectSet(&rclFile, pclSet, &stError);
+    if (iLoad == Guidance::I_LOAD_SUCCESS)
+        return true;
+    vReport("load failed, nothing taken from", rclFile.pcGetFileName(),
+            iLoad == Guidance::I_LOAD_CANT_OPEN ? 0 : stError.iResult);
+    delete pclSet;
+    return false;
+}
+
+bool CDataController::bLoadGuidelines(const std::string& strPath)
+{
+    IJobDataModel& rcl = rclModel();
+    CGeoObjectSet* pclSet = new CGeoObjectSet(rcl.iGetUtmZone(), rcl.iGetUtmHemisphere());
+    pclSet->vSetFileType(CKeyword::I_FT_GLN);
+    if (!bLoadSet(strPath, pclSet))
+        return false;
+    vSwitchGuidelineData(pclSet, false);
+    return true;
+}
+
+bool CDataController::bLoadGuideCircles(const std::string& strPath)
+{
+    IJobDataModel& rcl = rclModel();
+    CGeoObjectSet* pclSet = new CGeoObjectSet(rcl.iGetUtmZone(), rcl.iGetUtmHemisphere());
+    pclSet->vSetFileType(CKeyword::I_FT_GLN);
+    if (!bLoadSet(strPath, pclSet))
+        return false;
+    vSwitchGuideCircleData(pclSet, false);
+    return true;
+}
+
+bool CDataController::bLoadGuidePolygons(const std::string& strPath)
+{
+    IJobDataModel& rcl = rclModel();
+    CGuidePolygonSet* pclSet = new CGuidePolygonSet(rcl.iGetUtmZone(), rcl.iGetUtmHemisphere());
+    pclSet->vSetFileType(CKeyword::I_FT_GLN);
+    if (!bLoadSet(strPath, pclSet))
+        return false;
+    vSwitchNecklaceData(pclSet, false);
+    return true;
+}
+
+bool CDataController::bLoadBoundaries(const std::string& strPath)
+{
+    IJobDataModel& rcl = rclModel();
+    CBoundaryObjectSet* pclSet = new CBoundaryObjectSet(rcl.iGetUtmZone(), rcl.iGetUtmHemisphere());
+    pclSet->vSetFileType(CKeyword::I_FT_BND);
+    if (!bLoadSet(strPath, pclSet))
+        return false;
+    if (!pclSet->bHasUsableBoundary()) {
+        vReport("no usable boundary in", strPath, 0);
+        delete pclSet;
+        return false;
+    }
+    vSwitchBoundaryData(pclSet, false);
+    return true;
+}
+
+bool CDataController::bLoadAppliedData(const std::string& strPath)
+{
+    IJobDataModel& rcl = rclModel();
+    // The engine must not write through the old file object once it is gone,
+    // whether or not this load succeeds.
+    vReleaseAppliedFile();
+    m_pclAppliedFile = new CGMFile(strPath.c_str(), 0);
+
+    CRecordObjectSet* pclSet = new CRecordObjectSet(rcl.iGetUtmZone(), rcl.iGetUtmHemisphere());
+    pclSet->vSetFileType(CKeyword::I_FT_RCD);
+    if (!bLoadSet(*m_pclAppliedFile, pclSet)) {
+        rcl.vRaiseRecordCounter(0);
+        return false;
+    }
+
+    unsigned int uiRecords = 0;
+    unsigned int uiLargestID = 0;
+    for (auto it = pclSet->begin(CGeoData::I_CLASS_POLYLINE_RCD); it != pclSet->end(); ++it) {
+        ++uiRecords;
+        uiLargestID = std::max(uiLargestID, static_cast<const CPolylineRecord*>(*it)->uiID);
+    }
+    rcl.vRaiseRecordCounter(std::max(uiRecords, uiLargestID));
+
+    const int iOpened = m_pclAppliedFile->iOpen(CGMFile::Write);
+    if (iOpened == CGMFile::I_RES_SUCCESS)
+        rcl.vSetGuidanceRecordSet(m_pclAppliedFile);
+    else
+        vReport("cannot append to", strPath, iOpened);
+    vSwitchAppliedData(pclSet, false);
+    for (auto it = pclSet->begin(CGeoData::I_CLASS_POLYLINE_RCD); it != pclSet->end(); ++it)
+        (*it)->eState = CGeoData::I_DATA_CLOSED;
+    return true;
+}
+
+bool CDataController::bCreateNewFile(const std::string& strPath)
+{
+    (void)FileStuff::bDeleteFile(strPath);
+    CSaveFile clFile(strPath);
+    int iResult = clFile.iCreate();
+    if (iResult == CGMFile::I_RES_SUCCESS)
+        iResult = clFile.iOpen(CGMFile::Write);
+    if (iResult == CGMFile::I_RES_SUCCESS) {
+        clFile.iPutStartData();
+        iResult = clFile.iGetFirstFailure();
+    }
+    const int iClosed = clFile.iClose();
+    if (iResult == CGMFile::I_RES_SUCCESS)
+        iResult = iClosed;
+    if (iResult != CGMFile::I_RES_SUCCESS)
+        vReport("cannot start", strPath, iResult);
+    return iResult == CGMFile::I_RES_SUCCESS;
+}
+
+void CDataController::vRewriteAppliedData(const std::string& strPath)
+{
+    vClearAppliedData();
+    if (strPath.empty())
+        return;
+    (void)FileStuff::bDeleteFile(strPath);
+    bSaveAppliedData(strPath);
+    bLoadAppliedData(strPath);
+}
+
+void CDataController::vReleaseAppliedFile()
+{
+    if (m_pclAppliedFile == nullptr)
+        return;
+    if (IJobDataModel* pclModel = pclGetModel())
+        pclModel->vSetGuidanceRecordSet(nullptr);
+    delete m_pclAppliedFile;
+    m_pclAppliedFile = nullptr;
+}
