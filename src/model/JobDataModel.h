@@ -6,7 +6,8 @@
 // Ownership: every set handed over through a vSwitch... operation belongs to
 // the model from then on (the controller always passes the keep flag false);
 // the model deletes the set it replaces. The sets handed out by the getters
-// stay the model's.
+// stay the model's and carry the file type of their file (CGeoObjectSet::
+// vSetFileType), which orders what a save writes.
 #pragma once
 
 class CBoundaryObjectSet;
