@@ -245,8 +245,10 @@ bool CDataController::bSaveBoundaries(const std::string& strPath)
 bool CDataController::bSaveAppliedData(const std::string& strPath)
 {
     const bool bResult = bSave(strPath, [this](CGMFile& rclFile) {
+        // The data start also without a set: the engine appends to this file
+        // after the next load, and a reader looks for records only in the block.
+        rclFile.iPutStartData();
         if (CRecordObjectSet* pclSet = rclModel().pclGetRecordObjectSet()) {
-            rclFile.iPutStartData();
             pclSet->vWriteHeader(&rclFile);
             (void)pclSet->iWriteToFile(&rclFile, 1, nullptr, nullptr);
         }

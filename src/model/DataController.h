@@ -63,7 +63,7 @@ public:
     bool bSaveGuideCircles(const std::string& strPath);
     bool bSaveGuidePolygons(const std::string& strPath);
     bool bSaveBoundaries(const std::string& strPath);
-    // The model's applied records in an open data block (header only without
+    // The model's applied records in an open data block (an empty one without
     // a set). When the kept applied file is this file it is reopened on the
     // new one, so that the engine's appends do not go into the discarded copy.
     bool bSaveAppliedData(const std::string& strPath);
