@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cassert>
 #include <iostream>
+#include <unistd.h>
 
 namespace {
 
@@ -45,6 +46,76 @@ public:
 
 private:
     int m_iFirstFailure = I_RES_SUCCESS;
+};
+
+// The kept applied file. A power cut while appending can leave a last line
+// without its line end, cut anywhere: cut inside its record number it would
+// still parse, as a point of another record. Such a line costs itself only:
+// it is not read, and it is cut off before appending starts again (where
+// completing it with a line end would make it permanent).
+class CAppliedFile : public CGMFile {
+public:
+    explicit CAppliedFile(const std::string& strPath) : CGMFile(strPath.c_str(), 0) {}
+
+    int iOpen(EAccess eAccess) override
+    {
+        if (eAccess != Read) {
+            vDropCutLine();
+            return CGMFile::iOpen(eAccess);
+        }
+        const int iResult = CGMFile::iOpen(eAccess);
+        if (iResult == I_RES_SUCCESS)
+            vFindCutLine();
+        return iResult;
+    }
+
+    int iGetString(char* pcBuffer, unsigned long ulCharsToRead) override
+    {
+        long lAt = 0;
+        if (m_lCutAt >= 0 && iGetPosition(&lAt) == I_RES_SUCCESS && lAt >= m_lCutAt)
+            return I_RES_END_OF_FILE;
+        return CGMFile::iGetString(pcBuffer, ulCharsToRead);
+    }
+
+private:
+    // After the header check: where a last line without a line end starts.
+    void vFindCutLine()
+    {
+        m_lCutAt = -1;
+        long lDataStart = 0;
+        unsigned long ulSize = 0;
+        if (iGetPosition(&lDataStart) != I_RES_SUCCESS || iGetFileSize(&ulSize) != I_RES_SUCCESS ||
+            ulSize <= static_cast<unsigned long>(lDataStart))
+            return;
+        char acTail[CDefine::I_MAXLENGTH + 2];
+        const unsigned long ulFrom = std::max(static_cast<unsigned long>(lDataStart), ulSize > sizeof acTail ? ulSize - sizeof acTail : 0UL);
+        size_t uiGot = 0;
+        if (iSetPosition(static_cast<long>(ulFrom), 0) == I_RES_SUCCESS &&
+            iRead(acTail, 1, ulSize - ulFrom, &uiGot) == I_RES_SUCCESS && uiGot == ulSize - ulFrom &&
+            !(uiGot >= 2 && acTail[uiGot - 2] == '\r' && acTail[uiGot - 1] == '\n')) {
+            size_t uiStart = uiGot - 1;
+            while (uiStart > 0 && !(acTail[uiStart - 1] == '\n' && uiStart >= 2 && acTail[uiStart - 2] == '\r'))
+                --uiStart;
+            if (uiStart > 0 || ulFrom == static_cast<unsigned long>(lDataStart)) {
+                m_lCutAt = static_cast<long>(ulFrom + uiStart);
+                m_ulCutSize = ulSize;
+            }
+        }
+        iSetPosition(lDataStart, 0);
+    }
+
+    void vDropCutLine()
+    {
+        if (m_lCutAt < 0)
+            return;
+        unsigned long ulSize = 0;
+        if (iFileExists(&ulSize) == 1 && ulSize == m_ulCutSize && ::truncate(pcGetFileName(), m_lCutAt) == 0)
+            std::cerr << "$PVLT,DBG,applied file: cut last line dropped before appending" << std::endl;
+        m_lCutAt = -1;
+    }
+
+    long m_lCutAt = -1;
+    unsigned long m_ulCutSize = 0;
 };
 
 // Every kind the job files hold. The object sets find kinds by registration,
@@ -342,7 +413,7 @@ bool CDataController::bLoadAppliedData(const std::string& strPath)
     // The engine must not write through the old file object once it is gone,
     // whether or not this load succeeds.
     vReleaseAppliedFile();
-    m_pclAppliedFile = new CGMFile(strPath.c_str(), 0);
+    m_pclAppliedFile = new CAppliedFile(strPath);
 
     CRecordObjectSet* pclSet = new CRecordObjectSet(rcl.iGetUtmZone(), rcl.iGetUtmHemisphere());
     pclSet->vSetFileType(CKeyword::I_FT_RCD);
