@@ -35,6 +35,11 @@ enum EAngleConvention { I_BEARING = 0, I_DIRECTION = 1 };
 SDistPrecomputes stMakePrecomputes(double dX0, double dY0, double dX1, double dY1);
 SDistPrecomputes stMakePrecomputes(const xy& p0, const xy& p1);
 SDistPrecomputes stMakePrecomputes(const CPosition& clP0, const CPosition& clP1);
+// The line from A's to B's easting and northing (the straight A-B guide line).
+inline SDistPrecomputes stPrecomputesFromPoints(const CPosition& clA, const CPosition& clB)
+{
+    return stMakePrecomputes(clA, clB);
+}
 
 // Signed distance of a point from the line, (a x + b y + c) / length.
 double dLineValue(const xy& p, const SDistPrecomputes& stLine);

@@ -30,11 +30,14 @@ class CGeoObjectSet;
 
 class CPolylineRecord : public CGeoData {
 public:
-    // One point node, owned by the record.
+    // One point node, owned by the record. The guidance code walks these
+    // nodes in place (as Guidance::SSegListElement).
     struct SListElement {
         SListElement* pstPrev = nullptr;
         SListElement* pstNext = nullptr;
         CPosition clPosition;
+
+        xy stPoint() const { return xy(clPosition.dEasting, clPosition.dNorthing); }
     };
 
     // One parsed point line.

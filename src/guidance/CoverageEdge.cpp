@@ -1,6 +1,7 @@
 #include "guidance/CoverageEdge.h"
 
 #include "core/Cogo.h"
+#include "fielddata/GeoObjectSet.h"
 #include "geometry/Constants.h"
 #include "geometry/Primitives.h"
 
@@ -111,15 +112,13 @@ void vPrepareCoverageChain(SSegListElement* pstFirst)
         vSetSegmentBearing(pst, pst->pstNext);
 }
 
-SCoverageSearchValues stCoverageSearchValues(float fWidth, double dNearMargin, double dSearchMargin)
+void vSetCoverageSearchValues(CPolylineRecord& rclRecord, double dNearMargin, double dSearchMargin)
 {
-    const double w = fWidth / 2.0;
-    SCoverageSearchValues st;
-    st.fNearRadius = static_cast<float>(w + dNearMargin);
-    st.fNearRadiusSq = st.fNearRadius * st.fNearRadius;
-    st.fMargin = static_cast<float>(w + dSearchMargin);
-    st.fHalfWidthSq = static_cast<float>(w * w);
-    return st;
+    const double w = rclRecord.fWidth / 2.0;
+    rclRecord.fInnerRadius = static_cast<float>(w + dNearMargin);
+    rclRecord.fInnerRadiusSq = rclRecord.fInnerRadius * rclRecord.fInnerRadius;
+    rclRecord.fOuterRadius = static_cast<float>(w + dSearchMargin);
+    rclRecord.fHalfWidthSq = static_cast<float>(w * w);
 }
 
 SCoverageSegment stFindNearestCoverageSegment(const std::vector<SCoverageCandidate>& clCandidates, const xy& p,
@@ -130,20 +129,19 @@ SCoverageSegment stFindNearestCoverageSegment(const std::vector<SCoverageCandida
         stFound.stA = pstStart->stPoint();
         stFound.stB = pstStart->pstNext->stPoint();
         stFound.pstElement = pstStart;
-        stFound.pvRecord = stCandidate.pvRecord;
-        stFound.fWidth = stCandidate.fWidth;
+        stFound.pclRecord = stCandidate.pclRecord;
         stFound.bFound = true;
         if (!stFound.bNear) {
-            const SCoverageSearchValues& stV = *stCandidate.pstValues;
-            stFound.bNear = bIsNearlyPerpendicular(pstStart, dHeading) ? dSq < stV.fHalfWidthSq
-                                                                       : dSq < stV.fNearRadiusSq;
+            const CPolylineRecord& clR = *stCandidate.pclRecord;
+            stFound.bNear = bIsNearlyPerpendicular(pstStart, dHeading) ? dSq < clR.fHalfWidthSq
+                                                                       : dSq < clR.fInnerRadiusSq;
         }
         stFound.dDistanceSq = dSq;
     };
     for (const SCoverageCandidate& stCandidate : clCandidates) {
         const SSegListElement* pstA = stCandidate.pstElement;
         const SSegListElement* pstB = pstA != nullptr ? pstA->pstNext : nullptr;
-        if (pstB == nullptr || stCandidate.pstValues == nullptr)
+        if (pstB == nullptr || stCandidate.pclRecord == nullptr)
             continue;
         if (bTooRecent(static_cast<unsigned int>(pstB->clPosition.iMsOfDay), uiNowMs))
             continue;
@@ -157,14 +155,13 @@ SCoverageSegment stFindNearestCoverageSegment(const std::vector<SCoverageCandida
             stFound.stA = a;
             stFound.stB = b;
             stFound.pstElement = pstA;
-            stFound.pvRecord = stCandidate.pvRecord;
-            stFound.fWidth = stCandidate.fWidth;
+            stFound.pclRecord = stCandidate.pclRecord;
             stFound.bFound = true;
             stFound.bNear = true;
             stFound.dDistanceSq = 0.0;
             break;
         }
-        const double dMargin = stCandidate.pstValues->fMargin;
+        const double dMargin = stCandidate.pclRecord->fOuterRadius;
         if (p.x < std::min(a.x, b.x) - dMargin || p.x > std::max(a.x, b.x) + dMargin ||
             p.y < std::min(a.y, b.y) - dMargin || p.y > std::max(a.y, b.y) + dMargin)
             continue;
@@ -209,20 +206,24 @@ bool bTestCoverageEnd(const SSegListElement* pstEnd, int iSide, double dOffset, 
     return rdDistanceSq < dBest;
 }
 
-SCoverageEnd stFindCoverageEnd(const std::vector<SCoverageRecordEnds>& clRecords, double dSwathWidth, const xy& p,
-                               double dHeading, const void* pvRecording)
+SCoverageEnd stFindCoverageEnd(CGeoObjectSet* pclRecords, double dSwathWidth, const xy& p, double dHeading,
+                               const CPolylineRecord* pclRecording)
 {
     SCoverageEnd stWinner;
+    if (pclRecords == nullptr)
+        return stWinner;
     double dBest = 1.5 * dSwathWidth * 1.5 * dSwathWidth;
-    for (const SCoverageRecordEnds& stRecord : clRecords) {
-        if (stRecord.uiCount < 11 || stRecord.pstFirst == nullptr || stRecord.pstLast == nullptr)
+    for (auto it = pclRecords->begin(CGeoData::I_CLASS_POLYLINE_RCD); it != pclRecords->end(); ++it) {
+        const CPolylineRecord* pclRecord = dynamic_cast<const CPolylineRecord*>(*it);
+        if (pclRecord == nullptr || pclRecord->uiCount < 11 || pclRecord->pstHead == nullptr ||
+            pclRecord->pstTail == nullptr)
             continue;
-        const double dOffset = dSwathWidth / 2.0 + stRecord.fWidth / 2.0;
+        const double dOffset = dSwathWidth / 2.0 + pclRecord->fWidth / 2.0;
         for (int iTest = 0; iTest < 4; ++iTest) {
             const bool bFirst = iTest < 2;
-            if (!bFirst && stRecord.pvRecord == pvRecording)
+            if (!bFirst && pclRecord == pclRecording)
                 break;
-            const SSegListElement* pstEnd = bFirst ? stRecord.pstFirst : stRecord.pstLast;
+            const SSegListElement* pstEnd = bFirst ? pclRecord->pstHead : pclRecord->pstTail;
             const SSegListElement* pstInward = bFirst ? pstEnd->pstNext : pstEnd->pstPrev;
             if (pstInward == nullptr)
                 continue;
@@ -232,7 +233,7 @@ SCoverageEnd stFindCoverageEnd(const std::vector<SCoverageRecordEnds>& clRecords
                 continue;
             dBest = dSq;
             stWinner.bFound = true;
-            stWinner.pvRecord = stRecord.pvRecord;
+            stWinner.pclRecord = pclRecord;
             stWinner.pstEnd = pstEnd;
             stWinner.iSide = iTest % 2;
             stWinner.iForward = bFirst ? 1 : 0;

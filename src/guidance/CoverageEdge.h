@@ -8,24 +8,21 @@
 #pragma once
 
 #include "core/Position.h"
+#include "fielddata/PolylineRecord.h"
 #include "geometry/xy.h"
 #include "guidance/PointList.h"
 
 #include <vector>
 
+class CGeoObjectSet;
 
 namespace Guidance {
 
-// One point of a coverage polyline. The position holds the point (easting,
-// northing), the time of day it was recorded (iMsOfDay) and the bearing of
-// the segment that starts here (dSegmentBearing). Links are not owned.
-struct SSegListElement {
-    SSegListElement* pstPrev = nullptr;
-    SSegListElement* pstNext = nullptr;
-    CPosition clPosition;
-
-    xy stPoint() const { return xy(clPosition.dEasting, clPosition.dNorthing); }
-};
+// One point of a coverage polyline: the coverage record's own node, walked in
+// place. The position holds the point (easting, northing), the time of day it
+// was recorded (iMsOfDay) and the bearing of the segment that starts here
+// (dSegmentBearing). Links are not owned.
+using SSegListElement = CPolylineRecord::SListElement;
 
 // Stores in pstElement the bearing from its point to pstFollowing's point.
 void vSetSegmentBearing(SSegListElement* pstElement, const SSegListElement* pstFollowing);
@@ -67,25 +64,18 @@ private:
 // Fills the segment bearing of every element of the chain but the last.
 void vPrepareCoverageChain(SSegListElement* pstFirst);
 
-// Search values of one coverage record (single precision, metres), from its
-// recorded width and two margins a and b: near radius w/2 + a and its square,
-// search margin w/2 + b, and (w/2) squared.
-struct SCoverageSearchValues {
-    float fNearRadius = 0.0f;
-    float fNearRadiusSq = 0.0f;
-    float fMargin = 0.0f;
-    float fHalfWidthSq = 0.0f;
-};
-SCoverageSearchValues stCoverageSearchValues(float fWidth, double dNearMargin, double dSearchMargin);
+// Stores the search values of one coverage record from its recorded width
+// w and two margins a and b (single precision, metres): near radius
+// w/2 + a (fInnerRadius) and its square, search margin w/2 + b
+// (fOuterRadius), and (w/2) squared.
+void vSetCoverageSearchValues(CPolylineRecord& rclRecord, double dNearMargin, double dSearchMargin);
 
 // One segment near the reference point, as the record mesh lists it: the
-// record (not owned, identity only), its search values and the segment's first
-// element; the segment runs to that element's next element.
+// record (not owned) and the segment's first element; the segment runs to
+// that element's next element.
 struct SCoverageCandidate {
-    const void* pvRecord = nullptr;
-    const SCoverageSearchValues* pstValues = nullptr;
+    const CPolylineRecord* pclRecord = nullptr;
     const SSegListElement* pstElement = nullptr;
-    float fWidth = 0.0f; // the record's recorded width (m)
 };
 
 // The segment the search took.
@@ -94,8 +84,7 @@ struct SCoverageSegment {
     bool bNear = false; // within the near radius (or half a width when crossing it)
     xy stA, stB;
     const SSegListElement* pstElement = nullptr;
-    const void* pvRecord = nullptr;
-    float fWidth = 0.0f; // of the record
+    const CPolylineRecord* pclRecord = nullptr;
     double dDistanceSq = 0.0;
 };
 
@@ -114,19 +103,10 @@ SCoverageSegment stFindNearestCoverageSegment(const std::vector<SCoverageCandida
 bool bTestCoverageEnd(const SSegListElement* pstEnd, int iSide, double dOffset, double dBest, const xy& p,
                       double dHeading, double& rdDistanceSq, xy& rstCandidate);
 
-// A coverage record as the end search sees it (record not owned).
-struct SCoverageRecordEnds {
-    const void* pvRecord = nullptr;
-    const SSegListElement* pstFirst = nullptr;
-    const SSegListElement* pstLast = nullptr;
-    unsigned int uiCount = 0;
-    float fWidth = 0.0f; // recorded width (m)
-};
-
 // The polyline end to join when no segment lies beside the vehicle.
 struct SCoverageEnd {
     bool bFound = false;
-    const void* pvRecord = nullptr;
+    const CPolylineRecord* pclRecord = nullptr;
     const SSegListElement* pstEnd = nullptr;
     int iSide = 0;
     int iForward = 1;    // 1: walk along the next links (a first end), 0: along the previous links
@@ -134,13 +114,14 @@ struct SCoverageEnd {
     xy stA, stB;          // the end and its neighbour: the temporary line's points
 };
 
-// Among records of at least 11 points, the end whose joining point (o beside
-// it) is nearest to p within 1.5 swath widths, ahead and with the polyline
-// running away along the heading. The last end of pvRecording (the line being
-// recorded now) is never joined; a winner whose end vertex lies nearer to p
-// than its joining point is refused.
-SCoverageEnd stFindCoverageEnd(const std::vector<SCoverageRecordEnds>& clRecords, double dSwathWidth, const xy& p,
-                               double dHeading, const void* pvRecording);
+// Among the coverage records of the set (null: none) with at least 11
+// points, the end whose joining point (o beside it) is nearest to p within
+// 1.5 swath widths, ahead and with the polyline running away along the
+// heading. The last end of pclRecording (the line being recorded now) is
+// never joined; a winner whose end vertex lies nearer to p than its joining
+// point is refused.
+SCoverageEnd stFindCoverageEnd(CGeoObjectSet* pclRecords, double dSwathWidth, const xy& p, double dHeading,
+                               const CPolylineRecord* pclRecording);
 
 // Mean of the bearings from each of at most iVertices elements, after the
 // first, to the one visited before it; follows the next links when the

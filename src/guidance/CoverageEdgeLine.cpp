@@ -1,21 +1,45 @@
 #include "guidance/CoverageEdgeLine.h"
 
 #include "core/Cogo.h"
+#include "fielddata/GeoObjectSet.h"
+#include "fielddata/RecordMesh.h"
 #include "geometry/Constants.h"
 
-#include <cassert>
 #include <cmath>
+#include <utility>
 
 namespace Guidance {
 
-CCoverageEdgeLine::SLine CCoverageEdgeLine::stMake(const SCoverageSegment& stSegment, float fRecordWidth,
-                                                   const SCoverageEnd& stEnd, double dSwathWidth, double dHeading,
-                                                   const FPass& fnPass)
+namespace {
+
+// A temporary line from a to b with boom width dOffset, numbered 1 and active.
+std::unique_ptr<CGuideline> pclNewLine(const xy& a, const xy& b, double dOffset, int iZone, int iHemisphere)
 {
-    assert(fnPass);
+    std::unique_ptr<CGuideline> pcl(new CGuideline(iZone, iHemisphere));
+    pcl->vSetBoomWidth(dOffset);
+    CPosition clA(a.x, a.y, -1, -1);
+    CPosition clB(b.x, b.y, -1, -1);
+    pcl->vAddElement(&clA, true);
+    pcl->vAddElement(&clB, true);
+    pcl->vSetID(1);
+    pcl->vSetActive(true);
+    return pcl;
+}
+
+} // namespace
+
+bool bHaveCoverage(const CGeoObjectSet* pclRecords)
+{
+    return pclRecords != nullptr && pclRecords->uiGetObjCount(CGeoData::I_CLASS_POLYLINE_RCD) != 0;
+}
+
+CCoverageEdgeLine::SLine CCoverageEdgeLine::stMake(const SCoverageSegment& stSegment, const SCoverageEnd& stEnd,
+                                                   double dSwathWidth, const CPosition& clReference, double dHeading,
+                                                   int iZone, int iHemisphere)
+{
     SLine stLine;
     if (stSegment.bFound) {
-        stLine.dOffset = dSwathWidth / 2.0 + fRecordWidth / 2.0;
+        stLine.dOffset = dSwathWidth / 2.0 + stSegment.pclRecord->fWidth / 2.0;
         xy a = stSegment.stA;
         xy b = stSegment.stB;
         int iOrder = 1;
@@ -24,53 +48,78 @@ CCoverageEdgeLine::SLine CCoverageEdgeLine::stMake(const SCoverageSegment& stSeg
             std::swap(a, b);
             iOrder = 0;
         }
-        const int iSide = fnPass(a, b, stLine.dOffset) != -1 ? 1 : 0;
-        const bool bSame = stSegment.pvRecord == m_pvLastRecord;
+        if (!(stLine.dOffset > 0.0)) {
+            m_pclLastRecord = nullptr;
+            return stLine;
+        }
+        stLine.pclLine = pclNewLine(a, b, stLine.dOffset, iZone, iHemisphere);
+        // The pass the vehicle lies in decides the side.
+        stLine.pclLine->bUpdatePositionSwitchPass(clReference, dHeading);
+        const int iSide = stLine.pclLine->lGetCurrentPass() != -1 ? 1 : 0;
+        const bool bSame = stSegment.pclRecord == m_pclLastRecord;
         stLine.iSide = m_clSide.iUpdate(bSame, iSide);
         stLine.iForward = m_clOrder.iUpdate(bSame, iOrder);
-        m_pvLastRecord = stSegment.pvRecord;
-        stLine.bValid = true;
-        stLine.stA = a;
-        stLine.stB = b;
-        stLine.iPass = stLine.iSide == 1 ? 1 : -1;
+        m_pclLastRecord = stSegment.pclRecord;
         stLine.pstStart = stSegment.pstElement;
-        return stLine;
+    } else {
+        // The next found segment starts both debounces afresh.
+        m_pclLastRecord = nullptr;
+        if (!stEnd.bFound || !(stEnd.dOffset > 0.0))
+            return stLine;
+        stLine.pclLine = pclNewLine(stEnd.stA, stEnd.stB, stEnd.dOffset, iZone, iHemisphere);
+        stLine.dOffset = stEnd.dOffset;
+        stLine.iSide = stEnd.iSide;
+        stLine.iForward = stEnd.iForward;
+        stLine.pstStart = stEnd.pstEnd;
     }
-    // The next found segment starts both debounces afresh.
-    m_pvLastRecord = nullptr;
-    if (!stEnd.bFound)
-        return stLine;
-    stLine.bValid = true;
-    stLine.stA = stEnd.stA;
-    stLine.stB = stEnd.stB;
-    stLine.dOffset = stEnd.dOffset;
-    stLine.iSide = stEnd.iSide;
-    stLine.iForward = stEnd.iForward;
-    stLine.iPass = stEnd.iSide == 1 ? 1 : -1;
-    stLine.pstStart = stEnd.pstEnd;
+    stLine.pclLine->vSetCurrentPass(stLine.iSide == 1 ? 1 : -1);
+    // Directions for the pass just set, not for the one the side test left.
+    stLine.pclLine->vUpdatePositionOnPass(clReference, dHeading);
     return stLine;
 }
 
-bool CCoverageEdgeLine::bCompute(const std::vector<SCoverageCandidate>& clCandidates,
-                                 const std::vector<SCoverageRecordEnds>& clRecords, const void* pvRecording,
-                                 double dSwathWidth, const SFix& stFix, const FPass& fnPass, SLine& rstLine,
-                                 CPointList& rclPoints)
+SCoverageSegment CCoverageEdgeLine::stSearch(CRecordMesh* pclMesh, double dSwathWidth, const SFix& stFix)
+{
+    m_clCandidates.clear();
+    const xy p(stFix.clReference.dEasting, stFix.clReference.dNorthing);
+    if (pclMesh != nullptr) {
+        // A segment is listed in every cell its swath box touches, so its
+        // centre line lies within its search margin (half its width + 1.25
+        // swath widths) of p only when the box lies within 1.25 widths.
+        const unsigned int uiFound = pclMesh->uiFindSegmentsNear(&p, 1.25 * dSwathWidth, false);
+        for (unsigned int i = 0; i < uiFound; ++i)
+            m_clCandidates.push_back({pclMesh->ppstFound[i]->pclRecord, pclMesh->ppstFound[i]->pstElement});
+    }
+    return stFindNearestCoverageSegment(m_clCandidates, p, stFix.dHeading, stFix.uiNowMs);
+}
+
+bool CCoverageEdgeLine::bNear(CRecordMesh* pclMesh, double dSwathWidth, const SFix& stFix)
+{
+    return stSearch(pclMesh, dSwathWidth, stFix).bNear;
+}
+
+bool CCoverageEdgeLine::bCompute(CRecordMesh* pclMesh, CGeoObjectSet* pclRecords, const CPolylineRecord* pclRecording,
+                                 double dSwathWidth, const SFix& stFix, int iZone, int iHemisphere,
+                                 CGuidelineBase*& rpclLine, CPointList& rclPoints)
 {
     rclPoints.resize(4);
-    rstLine = SLine();
-    if (clRecords.empty()) {
+    if (!bHaveCoverage(pclRecords)) {
         rclPoints.clear();
         return false;
     }
-    const SCoverageSegment stSegment =
-        stFindNearestCoverageSegment(clCandidates, stFix.stReference, stFix.dHeading, stFix.uiNowMs);
-    const SCoverageEnd stEnd = stSegment.bFound ? SCoverageEnd()
-                                                : stFindCoverageEnd(clRecords, dSwathWidth, stFix.stReference,
-                                                                    stFix.dHeading, pvRecording);
-    rstLine = stMake(stSegment, stSegment.fWidth, stEnd, dSwathWidth, stFix.dHeading, fnPass);
-    if (rstLine.bValid)
-        vFillCoverageEdgePoints(stFix.dSpeed, stFix.dHeading, rstLine.pstStart, stFix.bBoomOffset, rstLine.iSide,
-                                rstLine.iForward, rstLine.dOffset, stFix.stReference, stFix.stHeld, rclPoints);
+    delete rpclLine;
+    rpclLine = nullptr;
+    const xy p(stFix.clReference.dEasting, stFix.clReference.dNorthing);
+    const SCoverageSegment stSegment = stSearch(pclMesh, dSwathWidth, stFix);
+    const SCoverageEnd stEnd =
+        stSegment.bFound ? SCoverageEnd()
+                         : stFindCoverageEnd(pclRecords, dSwathWidth, p, stFix.dHeading, pclRecording);
+    SLine stLine = stMake(stSegment, stEnd, dSwathWidth, stFix.clReference, stFix.dHeading, iZone, iHemisphere);
+    if (stLine.pclLine) {
+        vFillCoverageEdgePoints(stFix.dSpeed, stFix.dHeading, stLine.pstStart, stFix.bBoomOffset, stLine.iSide,
+                                stLine.iForward, stLine.dOffset, p, stFix.stHeld, rclPoints);
+        rpclLine = stLine.pclLine.release();
+    }
     return stSegment.bNear;
 }
 

@@ -1,64 +1,76 @@
 // The state the guidance engine keeps between fixes while it steers along
 // recorded coverage: the segment last found, the record last used and the
-// debounced side and walking order, and the temporary straight line they
-// give.
-//
-// The temporary line itself is a guideline the engine builds; this class only
-// asks, through the pass callback, which pass of a line from A to B with the
-// given boom width the reference position lies in (-1 = the pass to its left).
+// debounced side and walking order, and the temporary straight guideline
+// they give (pass +1 beside the strip on its right, -1 on its left).
 #pragma once
 
+#include "fielddata/Guideline.h"
 #include "guidance/CoverageEdge.h"
 
-#include <functional>
+#include <memory>
+#include <vector>
+
+class CGeoObjectSet;
+class CRecordMesh;
 
 namespace Guidance {
 
 class CCoverageEdgeLine {
 public:
-    // Current pass of the line a -> b at boom width dOffset for the reference
-    // position and heading of this fix.
-    using FPass = std::function<int(const xy& a, const xy& b, double dOffset)>;
-
     struct SLine {
-        bool bValid = false;
-        xy stA, stB;          // the line, pointing the way the vehicle drives
-        double dOffset = 0.0; // boom width of the line: swath/2 + recorded width/2
-        int iPass = 0;        // +1 for side 1, -1 for side 0
+        std::unique_ptr<CGuideline> pclLine; // the temporary line; null when none results
+        double dOffset = 0.0; // its boom width: swath/2 + recorded width/2
         const SSegListElement* pstStart = nullptr; // where the look-ahead walk begins
         int iSide = 0;
         int iForward = 1; // 1: along the next links
     };
 
     // The line beside the found segment, or, without one, at the joined end
-    // (stEnd); fRecordWidth is the found segment's recorded width.
-    SLine stMake(const SCoverageSegment& stSegment, float fRecordWidth, const SCoverageEnd& stEnd,
-                 double dSwathWidth, double dHeading, const FPass& fnPass);
+    // (stEnd). The line runs the way the vehicle drives, is numbered 1, active,
+    // and is brought up to date with the reference position and heading on
+    // its final pass.
+    SLine stMake(const SCoverageSegment& stSegment, const SCoverageEnd& stEnd, double dSwathWidth,
+                 const CPosition& clReference, double dHeading, int iZone, int iHemisphere);
 
     struct SFix {
-        xy stReference;           // the position guidance works from (m)
+        CPosition clReference;    // the position guidance works from
         xy stHeld;                // the vehicle model's held antenna position (m)
         double dHeading = 0.0;    // compass heading (rad)
         double dSpeed = 0.0;      // m/s
         unsigned int uiNowMs = 0; // time of day
-        bool bBoomOffset = false; // the engine works with a boom-offset provider
+        bool bBoomOffset = false; // look-ahead starts at the reference (else at the held position)
     };
 
-    // The per-fix step: the segment beside the vehicle (or the end to join),
-    // the temporary line and the four look-ahead points. clRecords holds the
-    // coverage records of the data set, clCandidates the mesh's segments near
-    // the reference position; pvRecording is the line being recorded now.
-    // Without coverage records the point list is emptied. Returns the near flag.
-    bool bCompute(const std::vector<SCoverageCandidate>& clCandidates,
-                  const std::vector<SCoverageRecordEnds>& clRecords, const void* pvRecording, double dSwathWidth,
-                  const SFix& stFix, const FPass& fnPass, SLine& rstLine, CPointList& rclPoints);
+    // The near flag alone: whether a usable coverage segment lies within its
+    // record's near radius of the reference position. Without a mesh nothing
+    // is near.
+    bool bNear(CRecordMesh* pclMesh, double dSwathWidth, const SFix& stFix);
 
-    const void* pvLastRecord() const { return m_pvLastRecord; }
+    // The per-fix step: the segment beside the vehicle (or the end to join),
+    // the temporary line and the four look-ahead points. pclRecords is the
+    // applied record set (null: none), pclMesh its mesh, pclRecording the
+    // line being recorded now. Without coverage records the point list is
+    // emptied and rpclLine is left as it is; otherwise the old line in
+    // rpclLine is deleted and replaced by the new one (or null). Returns the
+    // near flag.
+    bool bCompute(CRecordMesh* pclMesh, CGeoObjectSet* pclRecords, const CPolylineRecord* pclRecording,
+                  double dSwathWidth, const SFix& stFix, int iZone, int iHemisphere, CGuidelineBase*& rpclLine,
+                  CPointList& rclPoints);
+
+    const CPolylineRecord* pclLastRecord() const { return m_pclLastRecord; }
 
 private:
-    const void* m_pvLastRecord = nullptr;
+    // The mesh's segments near the reference position, searched.
+    SCoverageSegment stSearch(CRecordMesh* pclMesh, double dSwathWidth, const SFix& stFix);
+
+    const CPolylineRecord* m_pclLastRecord = nullptr; // identity only
     CDebounce m_clSide;
     CDebounce m_clOrder;
+    // Reused per fix so that the search allocates nothing once warm.
+    std::vector<SCoverageCandidate> m_clCandidates;
 };
+
+// True when the set exists and holds a coverage record.
+bool bHaveCoverage(const CGeoObjectSet* pclRecords);
 
 } // namespace Guidance

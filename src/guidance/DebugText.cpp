@@ -75,6 +75,14 @@ std::ostream& operator<<(std::ostream& os, const CGeoDataSet& clChain)
     return os;
 }
 
+std::ostream& operator<<(std::ostream& os, const CPolylineRecord::SListElement& stElement)
+{
+    const xy stHere = stElement.stPoint();
+    const xy stPrev = stElement.pstPrev != nullptr ? stElement.pstPrev->stPoint() : stHere;
+    const double dW = std::hypot(stHere.x - stPrev.x, stHere.y - stPrev.y);
+    return os << "S:w=" << dW << ":[" << stHere << ',' << stPrev << ']';
+}
+
 namespace CompGeom {
 namespace Primitives {
 
@@ -128,14 +136,6 @@ std::ostream& operator<<(std::ostream& os, const CWindow& clWindow)
 {
     return os << "CWindow(A=" << clWindow.stGetCorner(0) << ",B=" << clWindow.stGetCorner(1)
               << ",C=" << clWindow.stGetCorner(2) << ",D=" << clWindow.stGetCorner(3) << ')';
-}
-
-std::ostream& operator<<(std::ostream& os, const SSegListElement& stElement)
-{
-    const xy stHere = stElement.stPoint();
-    const xy stPrev = stElement.pstPrev != nullptr ? stElement.pstPrev->stPoint() : stHere;
-    const double dW = std::hypot(stHere.x - stPrev.x, stHere.y - stPrev.y);
-    return os << "S:w=" << dW << ":[" << stHere << ',' << stPrev << ']';
 }
 
 std::string sBinaryDigits(unsigned int uiValue, int iMinDigits)

@@ -9,6 +9,7 @@
 #include "geometry/circle.h"
 #include "geometry/line.h"
 #include "geometry/xy.h"
+#include "guidance/CoverageEdge.h"
 
 #include <ostream>
 #include <string>
@@ -24,6 +25,8 @@ std::ostream& operator<<(std::ostream& os, const CPosition::SUTMPos& st);
 std::ostream& operator<<(std::ostream& os, const CPosition& clPos);
 // Every position of the chain, first to last, nothing between them.
 std::ostream& operator<<(std::ostream& os, const CGeoDataSet& clChain);
+// A coverage element (Guidance::SSegListElement): the segment ending at it.
+std::ostream& operator<<(std::ostream& os, const CPolylineRecord::SListElement& stElement);
 
 namespace CompGeom {
 namespace Primitives {
@@ -48,13 +51,11 @@ std::ostream& operator<<(std::ostream& os, EStreamSide e);
 std::ostream& operator<<(std::ostream& os, EClipMode e);
 
 class CWindow;
-struct SSegListElement;
 
 // "[ll" min ":ur" max "]" for a box held as a line of its two corners.
 void vWriteBox(std::ostream& os, const line& clBox);
 
 std::ostream& operator<<(std::ostream& os, const CWindow& clWindow);
-std::ostream& operator<<(std::ostream& os, const SSegListElement& stElement);
 
 // Base-2 digits of uiValue, most significant first (none for 0), left-padded
 // with '0' to iMinDigits.

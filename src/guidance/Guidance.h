@@ -24,6 +24,7 @@
 #include "guidance/PointList.h"
 #include "guidance/Window.h"
 
+#include <memory>
 #include <vector>
 
 class CAgFile;
@@ -54,6 +55,38 @@ enum EGuidePattern {
     I_PATTERN_ADAPTIVECURVE = 7,
 };
 
+// directions: services of the direction computation
+// The heading error: line heading minus vehicle heading folded into
+// [-pi/2, pi/2], so that driving against the line counts as driving with it.
+double dHeadingError(double dLineHeading, double dVehicleHeading);
+// Whether the vehicle heads across the parallel rows of a line (by more than
+// dAngle either way), i.e. is turning between rows; rdDistToNextRow then gets
+// the distance (m, modulo the boom width) to the next row ahead. stLine: the
+// reference line's distance terms, dOffset: a line-specific sideways offset.
+bool bTestMidTurn(double dAngle, double dLineHeading, double dBoomWidth, const SDistPrecomputes& stLine,
+                  double dOffset, const CPosition& clPosition, double dVehicleHeading, double dDistToLine,
+                  double& rdDistToNextRow);
+// The point list is made four points long and the guideline in the slot is
+// deleted (slot null); with a circle that is active and set, the slot gets the
+// guideline of the circle pass nearest to the position (owned by the slot's
+// holder) and the points follow that pass.
+void vUpdateCirclePass(CPointList& rclPoints, CGuidelineBase*& rpclPassGuideline, CGuideCircle* pclCircle,
+                       const CVehicle& clVehicle, const CPosition& clPosition, CGeoObjectSet* pclSet, int iZone,
+                       int iHemisphere, double dSwathWidth);
+// The contour search of every direction computation. Without a record set or
+// without a coverage record in it: rbFlag false, the point list emptied,
+// nothing else touched. Otherwise rbFlag tells whether usable coverage lies
+// within its near radius of the boom position and the list holds four points;
+// for the contour pattern (bContourPattern) the pass guideline in the slot is
+// replaced by the temporary line beside the nearest coverage edge (or null)
+// and the points follow that edge; other patterns keep the slot and the
+// points. iLastRecordTime: ms of the day of the latest fix (the 3 s rule).
+bool bFindContourGuide(CPointList& rclPoints, const CPosition& clFix, const CPosition& clBoom, double dSwathWidth,
+                       int iHemisphere, int iZone, CCoverageEdgeLine& rclState, bool& rbFlag, bool bContourPattern,
+                       CRecordObjectSet* pclRecords, CGuidelineBase*& rpclPassGuideline,
+                       const CPolylineRecord* pclCurrSprayLine, CRecordMesh* pclMesh, const CVehicle& clVehicle,
+                       int iLastRecordTime);
+
 } // namespace Guidance
 
 class CGuidance : public Guidance::CAppliedAreaTest {
@@ -79,6 +112,8 @@ public:
 
     Guidance::EGuidePattern eGetPattern() const { return m_ePattern; }
     void vSetPattern(Guidance::EGuidePattern ePattern_);
+    // A new width leaves no guide object in use and deletes the necklace set
+    // (built for the old width; its variable is left null).
     void vSetSwathWidth(double dWidth);
     double dGetSwathWidth() const { return m_dSwathWidth; }
     // Greatest distance (m) between two recorded points of a spray line.
@@ -88,14 +123,27 @@ public:
     unsigned int uiGetRecordCounter() const { return m_uiRecordCounter; }
     unsigned int uiGetGuidelineCounter() const { return m_uiGuidelineCounter; }
     // The applied-records file kept open for appending (not owned); null:
-    // new coverage lines are built in memory only.
-    void vSetRecordFile(CAgFile* pclFile) { m_pclRecordFile = pclFile; }
+    // new coverage lines are built in memory only. A current line that writes
+    // into another file ends at once without writing to it again (that file
+    // may be closed or about to go); file and memory then hold the same points.
+    void vSetRecordFile(CAgFile* pclFile);
 
+    // Data sets. Each set has one owner: the holder of the pointer variable
+    // the engine refers to (the application model, or
+    // Guidance::CGuidanceDataSets). Whoever replaces or clears a variable
+    // deletes the set it held; a keep flag hands the old set back to the
+    // caller instead. A deleted set's variable is left null.
+    // The new set goes into the variable; the stored line to follow is
+    // rebuilt and the rebuilt lines take the places of the stored pair, so
+    // the set does not grow at every load.
     void vSwitchGuidelineData(CGeoObjectSet* pclNewSet, bool bKeep);
     void vSetCircleData(CGeoObjectSet* pclNewSet, bool bKeep);
+    // Finishes the spray line first, so that no line points into a set that goes.
     void vSetAppliedData(CRecordObjectSet* pclNewSet, bool bKeep);
+    // A new empty record set in place of the current one (deleted).
     void vClearAppliedData();
 
+    // Delete every object of their kind from the set (which must exist).
     void vClearAllAB();
     void vClearAllCurvedAB();
     void vClearAllAdaptiveCurve();
@@ -125,6 +173,8 @@ public:
     const CPosition& clGetPosition() const { return m_clPosition; }
     const CPosition& clGetBoomPosition() const { return m_clBoomPosition; }
     const CPosition& clGetSprayPosition() const { return m_clSprayPosition; }
+    // The boom trails the antenna (as the boom-offset provider said at construction).
+    bool bBoomBehindAntenna() const { return m_bBoomBehindAntenna; }
 
     // ---- position cycle and spray recording ---------------------------
 
@@ -169,6 +219,10 @@ public:
     void vStartCircle(const CPosition& clStart);
     bool bHaveEnoughToDefineCircle() const;
     void vFinishCircle(const CPosition& clEnd);
+    // The necklace set is held through the shared pointer: replacing or
+    // clearing it (start, abort, reset, a build from a boundary) deletes the
+    // set it held. The set handed to vNecklaceFromBoundary is only read; when
+    // it is the very set the pointer holds, its caller keeps it.
     void vStartNecklace();
     bool bReadyToFinishNecklace() const;
     void vFinishNecklace();
@@ -187,6 +241,9 @@ public:
     void vDropCurvedAB();
     void vDropAdaptiveCurve();
     static double dPositiveRemainder(double a, double b);
+    // marking: whether a recorded circle track defines a circle: more than 12
+    // points, more than 50 m of path and a fit (test only) that succeeds.
+    static bool bTrackDefinesCircle(CPolygonBoundary* pclTrack, CGuideCircle& rclCircle);
 
     // ---- guide paths and segments for drawing ---------------------------
 
@@ -207,6 +264,9 @@ private:
 
     // state and data sets
     void vRebuildRecordMesh();
+    void vClearLastDirectionFlags();
+    // Deletes the circle the engine holds as being marked (m_pclMarkedCircle).
+    void vDropMarkedCircle();
 
     // position cycle
     void vNewSprayLine();
@@ -214,9 +274,24 @@ private:
     void vRenewWorkingSwath();
     void vAddNecklacePoint(const CPosition& clPoint);
 
+    // directions
+    void vStraightGuidePoints(const CVehicle& clVehicle, Guidance::CPointList& rclPoints) const;
+    void vCurvedGuidePoints(const CVehicle& clVehicle, Guidance::CPointList& rclPoints);
+    bool bNecklaceDirections(const CPosition& clPosition, double dHeading, double& rdDistance,
+                             CGuidelineBase::EDirection& reDirection);
+    // From the contour or circle pass guideline; false without one.
+    bool bPassDirections(double dHeading, double& rdDistance, CGuidelineBase::EDirection& reDirection,
+                         double& rdHeadingError);
+
     // marking
     void vCollectCurvedABPoint(const CPosition& clPoint);
     void vCollectAdaptivePoint(const CPosition& clPoint);
+    // marking: releases the necklace set the shared pointer holds (deleted,
+    // unless it is pclKeep, which its caller still uses); the pointer is left null.
+    void vReleaseNecklaceSet(const CGeoObjectSet* pclKeep = nullptr);
+    struct SCircleDelete {
+        void operator()(CGuideCircle* pclCircle) const;
+    };
 
     int m_iUTMZone = 0;
     int m_iHemisphere = 0;
@@ -289,4 +364,16 @@ private:
     double m_dCircleSimplifierTol = 1.0;
     CLineSimplifier m_clCircleSimplifier;
     std::vector<xy> m_vclGuidePoints;
+
+    // position cycle: candidates of the applied-area test, taken from the
+    // record mesh once per fix
+    std::vector<Guidance::SCoverageCandidate> m_vstAppliedCandidates;
+
+    // marking: the circle being marked, or a finished one that entered no set
+    // (no guideline or circle set): owned here; m_pclGuideCircle points at it.
+    std::unique_ptr<CGuideCircle, SCircleDelete> m_pclMarkedCircle;
+    // marking: the circle that was current when the marking started (held by
+    // the circle set) and its active flag, given back when the fit fails.
+    CGuideCircle* m_pclCircleBeforeMarking = nullptr;
+    bool m_bCircleBeforeMarkingActive = false;
 };

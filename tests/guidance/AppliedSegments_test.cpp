@@ -1,5 +1,6 @@
 #include "guidance/AppliedSegments.h"
 
+#include "CoverageRecord.h"
 #include "UtmFrame.h"
 
 #include <gtest/gtest.h>
@@ -18,22 +19,16 @@ constexpr int I_NOW = 100000;
 // every segment listed as a candidate.
 class CStrip {
 public:
-    explicit CStrip(const std::vector<xy>& clPoints) : m_clElements(clPoints.size())
+    explicit CStrip(const std::vector<xy>& clPoints)
+        : m_pclRecord(m_clRecords.pclAdd(clPoints)), m_clCandidates(TestSupport::CCoverageRecords::clSegments(m_pclRecord))
     {
-        for (std::size_t i = 0; i < clPoints.size(); ++i) {
-            m_clElements[i].clPosition = CPosition(clPoints[i].x, clPoints[i].y, -1, -1);
-            if (i > 0) {
-                m_clElements[i].pstPrev = &m_clElements[i - 1];
-                m_clElements[i - 1].pstNext = &m_clElements[i];
-                m_clCandidates.push_back({this, nullptr, &m_clElements[i - 1], 4.0f});
-            }
-        }
     }
     bool bApplied(double x, double y) const { return bIsPointApplied(m_clCandidates, xy(x, y), I_NOW); }
-    void vSetTime(std::size_t i, int iMs) { m_clElements[i].clPosition.iMsOfDay = iMs; }
+    void vSetTime(std::size_t i, int iMs) { TestSupport::CCoverageRecords::pstAt(m_pclRecord, i)->clPosition.iMsOfDay = iMs; }
 
 private:
-    std::vector<SSegListElement> m_clElements;
+    TestSupport::CCoverageRecords m_clRecords;
+    CPolylineRecord* m_pclRecord;
     std::vector<SCoverageCandidate> m_clCandidates;
 };
 

@@ -2,6 +2,7 @@
 
 #include "geometry/Constants.h"
 
+#include "CoverageRecord.h"
 #include "UtmFrame.h"
 
 #include <gtest/gtest.h>
@@ -17,24 +18,19 @@ using CompGeom::I_PI;
 
 ::testing::Environment* const s_pclFrame = ::testing::AddGlobalTestEnvironment(new TestSupport::CUtmFrame(50.0, 8.5));
 
-// A linked polyline through the given points, with segment bearings filled.
+// A recorded 4 m line through the given points, laid long before the tests'
+// "now", with segment bearings and search values (margins 1 m and 5 m) filled.
 class CChain {
 public:
-    explicit CChain(const std::vector<xy>& clPoints) : m_clElements(clPoints.size())
-    {
-        for (std::size_t i = 0; i < clPoints.size(); ++i) {
-            m_clElements[i].clPosition = CPosition(clPoints[i].x, clPoints[i].y, -1, -1);
-            if (i > 0) {
-                m_clElements[i].pstPrev = &m_clElements[i - 1];
-                m_clElements[i - 1].pstNext = &m_clElements[i];
-                vSetSegmentBearing(&m_clElements[i - 1], &m_clElements[i]);
-            }
-        }
-    }
-    SSegListElement* operator[](std::size_t i) { return &m_clElements[i]; }
+    explicit CChain(const std::vector<xy>& clPoints) : m_pclRecord(m_clRecords.pclAdd(clPoints)) {}
+    SSegListElement* operator[](std::size_t i) { return TestSupport::CCoverageRecords::pstAt(m_pclRecord, i); }
+    const CPolylineRecord* pclRecord() const { return m_pclRecord; }
+    CRecordObjectSet* pclSet() { return &m_clRecords.rclSet(); }
+    std::vector<SCoverageCandidate> clSegments() const { return TestSupport::CCoverageRecords::clSegments(m_pclRecord); }
 
 private:
-    std::vector<SSegListElement> m_clElements;
+    TestSupport::CCoverageRecords m_clRecords;
+    CPolylineRecord* m_pclRecord;
 };
 
 void vExpectNear(const xy& a, const xy& b)
@@ -219,32 +215,22 @@ TEST(CoverageEdge, LookAheadNeverTurnsBack)
 
 namespace {
 
-// Candidate list of every segment of one record, as the mesh would list it.
-std::vector<SCoverageCandidate> clAllSegments(CChain& rclChain, std::size_t uiPoints,
-                                              const SCoverageSearchValues& stValues)
-{
-    std::vector<SCoverageCandidate> cl;
-    for (std::size_t i = 0; i + 1 < uiPoints; ++i)
-        cl.push_back({&rclChain, &stValues, rclChain[i]});
-    return cl;
-}
-
 constexpr unsigned int I_NOW = 100000;
 
 TEST(CoverageSearch, NearestSegmentBesideAStraightStrip)
 {
     CChain clChain({{0.0, 0.0}, {0.0, 10.0}, {0.0, 20.0}});
     // 4 m strip: near radius 3 m, search margin 7 m.
-    const SCoverageSearchValues stValues = stCoverageSearchValues(4.0f, 1.0, 5.0);
-    EXPECT_FLOAT_EQ(stValues.fNearRadiusSq, 9.0f);
-    EXPECT_FLOAT_EQ(stValues.fMargin, 7.0f);
-    const auto clCandidates = clAllSegments(clChain, 3, stValues);
+    EXPECT_FLOAT_EQ(clChain.pclRecord()->fInnerRadiusSq, 9.0f);
+    EXPECT_FLOAT_EQ(clChain.pclRecord()->fOuterRadius, 7.0f);
+    EXPECT_FLOAT_EQ(clChain.pclRecord()->fHalfWidthSq, 4.0f);
+    const auto clCandidates = clChain.clSegments();
 
     SCoverageSegment st = stFindNearestCoverageSegment(clCandidates, xy(2.5, 5.0), 0.0, I_NOW);
     ASSERT_TRUE(st.bFound);
     EXPECT_TRUE(st.bNear);
     EXPECT_EQ(st.pstElement, clChain[0]);
-    EXPECT_EQ(st.pvRecord, &clChain);
+    EXPECT_EQ(st.pclRecord, clChain.pclRecord());
     EXPECT_NEAR(st.dDistanceSq, 6.25, 1e-9);
 
     st = stFindNearestCoverageSegment(clCandidates, xy(5.0, 15.0), 0.0, I_NOW);
@@ -268,8 +254,7 @@ TEST(CoverageSearch, NearestSegmentBesideAStraightStrip)
 TEST(CoverageSearch, FreshlyRecordedSegmentIsPassedOver)
 {
     CChain clChain({{0.0, 0.0}, {0.0, 10.0}, {0.0, 20.0}});
-    const SCoverageSearchValues stValues = stCoverageSearchValues(4.0f, 1.0, 5.0);
-    const auto clCandidates = clAllSegments(clChain, 3, stValues);
+    const auto clCandidates = clChain.clSegments();
     clChain[1]->clPosition.iMsOfDay = I_NOW - 2500;
     EXPECT_FALSE(stFindNearestCoverageSegment(clCandidates, xy(2.5, 5.0), 0.0, I_NOW).bFound);
     clChain[1]->clPosition.iMsOfDay = I_NOW - 3500;
@@ -279,8 +264,7 @@ TEST(CoverageSearch, FreshlyRecordedSegmentIsPassedOver)
 TEST(CoverageSearch, WedgeAtABendPicksTheNearerPerpendicular)
 {
     CChain clChain({{0.0, 0.0}, {0.0, 10.0}, {10.0, 10.0}});
-    const SCoverageSearchValues stValues = stCoverageSearchValues(4.0f, 1.0, 5.0);
-    const auto clCandidates = clAllSegments(clChain, 3, stValues);
+    const auto clCandidates = clChain.clSegments();
     SCoverageSegment st = stFindNearestCoverageSegment(clCandidates, xy(-1.0, 13.0), 0.0, I_NOW);
     ASSERT_TRUE(st.bFound);
     EXPECT_EQ(st.pstElement, clChain[1]);
@@ -305,9 +289,8 @@ TEST(CoverageSearch, JoiningAPolylineEnd)
     for (int i = 0; i <= 10; ++i)
         clPoints.emplace_back(0.0, 10.0 * i);
     CChain clChain(clPoints);
-    const SCoverageRecordEnds stRecord{&clChain, clChain[0], clChain[10], 11, 4.0f};
     // Swath 6 m: joining points 5 m beside the ends, searched within 9 m.
-    SCoverageEnd st = stFindCoverageEnd({stRecord}, 6.0, xy(5.0, 106.0), I_PI, nullptr);
+    SCoverageEnd st = stFindCoverageEnd(clChain.pclSet(), 6.0, xy(5.0, 106.0), I_PI, nullptr);
     ASSERT_TRUE(st.bFound);
     EXPECT_EQ(st.pstEnd, clChain[10]);
     EXPECT_EQ(st.iSide, 0);
@@ -317,19 +300,20 @@ TEST(CoverageSearch, JoiningAPolylineEnd)
     vExpectNear(st.stB, xy(0.0, 90.0));
 
     // The other side, at the first end, driving north.
-    st = stFindCoverageEnd({stRecord}, 6.0, xy(5.0, -6.0), 0.0, nullptr);
+    st = stFindCoverageEnd(clChain.pclSet(), 6.0, xy(5.0, -6.0), 0.0, nullptr);
     ASSERT_TRUE(st.bFound);
     EXPECT_EQ(st.pstEnd, clChain[0]);
     EXPECT_EQ(st.iSide, 1);
     EXPECT_EQ(st.iForward, 1);
 
     // Too far, the line being recorded, an end nearer than its joining point, too few points.
-    EXPECT_FALSE(stFindCoverageEnd({stRecord}, 6.0, xy(5.0, 110.0), I_PI, nullptr).bFound);
-    EXPECT_FALSE(stFindCoverageEnd({stRecord}, 6.0, xy(5.0, 106.0), I_PI, &clChain).bFound);
-    EXPECT_FALSE(stFindCoverageEnd({stRecord}, 6.0, xy(1.0, 103.0), I_PI, nullptr).bFound);
-    SCoverageRecordEnds stShort = stRecord;
-    stShort.uiCount = 10;
-    EXPECT_FALSE(stFindCoverageEnd({stShort}, 6.0, xy(5.0, 106.0), I_PI, nullptr).bFound);
+    EXPECT_FALSE(stFindCoverageEnd(clChain.pclSet(), 6.0, xy(5.0, 110.0), I_PI, nullptr).bFound);
+    EXPECT_FALSE(stFindCoverageEnd(clChain.pclSet(), 6.0, xy(5.0, 106.0), I_PI, clChain.pclRecord()).bFound);
+    EXPECT_FALSE(stFindCoverageEnd(clChain.pclSet(), 6.0, xy(1.0, 103.0), I_PI, nullptr).bFound);
+    clPoints.pop_back();
+    CChain clShort(clPoints);
+    EXPECT_FALSE(stFindCoverageEnd(clShort.pclSet(), 6.0, xy(5.0, 96.0), I_PI, nullptr).bFound);
+    EXPECT_FALSE(stFindCoverageEnd(nullptr, 6.0, xy(5.0, 106.0), I_PI, nullptr).bFound);
 }
 
 } // namespace
