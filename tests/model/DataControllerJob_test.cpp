@@ -9,6 +9,7 @@
 #include "fielddata/GuideCurvedAB.h"
 #include "fielddata/Guideline.h"
 #include "fielddata/PolygonBoundary.h"
+#include "modules/Vehicle.h"
 
 #include <gtest/gtest.h>
 
@@ -35,21 +36,25 @@ std::vector<CPosition> astRecordPoints(int k)
     return ast;
 }
 
-void vRecord(JobData::CJobModel& rclModel, int k)
+// The engine records the line as the model drives it: sections on, a fix
+// every 5 m.
+void vRecord(JobData::CEngineModel& rclModel, int k)
 {
-    rclModel.vStartLine(6.0f);
+    CGuidance& rcl = rclModel.clGuidance();
+    rcl.bSetNewActiveState(6.0f, 0.0f, 0.0);
     for (const CPosition& cl : astRecordPoints(k))
-        rclModel.vAddPoint(cl);
-    rclModel.vFinishLine();
+        rcl.vNewPosition(cl, true, true);
+    rcl.vFinishSprayLine();
 }
 
+// The line as the engine makes it: the active width, actual rate 1, no target.
 std::unique_ptr<CPolylineRecord> pclExpectedRecord(int k)
 {
     auto pcl = std::make_unique<CPolylineRecord>();
     pcl->uiID = static_cast<unsigned int>(k);
     pcl->fWidth = 6.0f;
     pcl->fActualRate = 1.0f;
-    pcl->fTargetRate = 1.0f;
+    pcl->fTargetRate = 0.0f;
     for (const CPosition& cl : astRecordPoints(k))
         pcl->vAddElementCopy(cl);
     pcl->vClose();
@@ -216,12 +221,11 @@ TEST(DataControllerJob, WholeJobLoadsInAFreshProcess)
     TestSupport::CBoardRoot clRoot;
     ASSERT_TRUE(FileStuff::bMakeDirectories(CDataController::clGetDataDirectory()));
     {
-        JobData::CJobModel clModel;
+        JobData::CEngineModel clModel;
         JobData::CController clController(&clModel);
         const std::string strApplied = CDataController::clGetAppliedFileName();
         ASSERT_TRUE(clController.bCreateNewFile(strApplied));
         ASSERT_TRUE(clController.bLoadAppliedData(strApplied));
-        ASSERT_NE(clModel.m_pclRecordFile, nullptr);
         for (int k = 1; k <= I_RECORDS_BEFORE_SAVE; ++k)
             vRecord(clModel, k);
 
@@ -256,33 +260,42 @@ TEST(DataControllerJob, FreshProcessSide)
         GTEST_SKIP() << "runs in the process that the whole-job test starts";
     ASSERT_FALSE(CPosition::bUTMValid()); // nothing has chosen the frame yet
 
-    JobData::CJobModel clModel;
+    JobData::CEngineModel clModel;
     JobData::CController clController(&clModel);
     ASSERT_TRUE(clController.bLoadGuidelines(CDataController::clGetGuidelinesFileName()));
     ASSERT_TRUE(clController.bLoadGuideCircles(CDataController::clGetGuideCirclesFileName()));
     ASSERT_TRUE(clController.bLoadGuidePolygons(CDataController::clGetGuidePolygonsFileName()));
     ASSERT_TRUE(clController.bLoadBoundaries(CDataController::clGetBoundariesFileName()));
     ASSERT_TRUE(clController.bLoadAppliedData(CDataController::clGetAppliedFileName()));
-    EXPECT_EQ(clModel.m_uiRecordCounter, static_cast<unsigned int>(I_RECORDS));
-    EXPECT_EQ(clModel.m_pclRecordFile, clController.pclAppliedFile());
+    EXPECT_EQ(clModel.clGuidance().uiGetRecordCounter(), static_cast<unsigned int>(I_RECORDS));
 
     // Applied records: every one, each once, in the order they were made.
-    ASSERT_NE(clModel.m_pclApplied, nullptr);
-    ASSERT_EQ(clModel.m_pclApplied->uiGetObjCount(CGeoData::I_CLASS_POLYLINE_RCD), static_cast<unsigned>(I_RECORDS));
-    clModel.m_pclApplied->vResetCursor();
+    CRecordObjectSet* pclApplied = clModel.pclGetRecordObjectSet();
+    ASSERT_NE(pclApplied, nullptr);
+    ASSERT_EQ(pclApplied->uiGetObjCount(CGeoData::I_CLASS_POLYLINE_RCD), static_cast<unsigned>(I_RECORDS));
+    pclApplied->vResetCursor();
     for (int k = 1; k <= I_RECORDS; ++k) {
-        auto* pcl = static_cast<CPolylineRecord*>(clModel.m_pclApplied->pclGetNextObject(CGeoData::I_CLASS_POLYLINE_RCD));
+        auto* pcl = static_cast<CPolylineRecord*>(pclApplied->pclGetNextObject(CGeoData::I_CLASS_POLYLINE_RCD));
         ASSERT_NE(pcl, nullptr);
         EXPECT_TRUE(bSameRecord(*pcl, *pclExpectedRecord(k))) << "record " << k;
     }
+    // The loaded coverage answers the applied test.
+    EXPECT_TRUE(clModel.clGuidance().bTestApplied(xy(clAt(24.0, 20.0).dEasting, clAt(24.0, 20.0).dNorthing)));
+    EXPECT_FALSE(clModel.clGuidance().bTestApplied(xy(clAt(100.0, 20.0).dEasting, clAt(100.0, 20.0).dNorthing)));
 
+    // The built patterns as the engine holds them (it rebuilds the lines it
+    // takes, so the saved lines are the engine's).
     SJob stJob;
-    auto* pclLine = pclFirst<CGuideline>(clModel.m_pclGuidelines, CGeoData::I_CLASS_GUIDELINE);
-    auto* pclCurve = pclFirst<CGuideCurvedAB>(clModel.m_pclGuidelines, CGeoData::I_CLASS_GUIDETURN);
-    auto* pclLineBuilt = pclFirst<CGuideline>(stJob.pclGuidelines.get(), CGeoData::I_CLASS_GUIDELINE);
-    auto* pclCurveBuilt = pclFirst<CGuideCurvedAB>(stJob.pclGuidelines.get(), CGeoData::I_CLASS_GUIDETURN);
+    JobData::CEngineModel clBuilt;
+    clBuilt.vSwitchGuidelineData(stJob.pclGuidelines.release(), false);
+    clBuilt.vSwitchGuideCircleData(stJob.pclCircles.release(), false);
+    CGeoObjectSet* pclGuidelines = clModel.pclGetGuidelineSet();
+    auto* pclLine = pclFirst<CGuideline>(pclGuidelines, CGeoData::I_CLASS_GUIDELINE);
+    auto* pclCurve = pclFirst<CGuideCurvedAB>(pclGuidelines, CGeoData::I_CLASS_GUIDETURN);
+    auto* pclLineBuilt = pclFirst<CGuideline>(clBuilt.pclGetGuidelineSet(), CGeoData::I_CLASS_GUIDELINE);
+    auto* pclCurveBuilt = pclFirst<CGuideCurvedAB>(clBuilt.pclGetGuidelineSet(), CGeoData::I_CLASS_GUIDETURN);
     ASSERT_TRUE(pclLine && pclCurve);
-    EXPECT_EQ(clModel.m_pclGuidelines->uiGetObjCount(), 2u);
+    EXPECT_EQ(pclGuidelines->uiGetObjCount(), 2u);
     EXPECT_TRUE(static_cast<CGeoDataSet&>(*pclLine) == *pclLineBuilt);
     EXPECT_EQ(pclCurve->uiGetCount(), pclCurveBuilt->uiGetCount());
     EXPECT_EQ(pclCurve->iGetOffsetCount(), pclCurveBuilt->iGetOffsetCount());
@@ -290,7 +303,7 @@ TEST(DataControllerJob, FreshProcessSide)
     vExpectSameLineGuidance(*pclCurveBuilt, *pclCurve, astProbes(200, 50, 80));
 
     CGuideCircle* pclCircle = clModel.pclGetGuideCircleSet();
-    auto* pclCircleBuilt = pclFirst<CGuideCircle>(stJob.pclCircles.get(), CGeoData::I_CLASS_GUIDECIRCLE);
+    auto* pclCircleBuilt = clBuilt.pclGetGuideCircleSet();
     ASSERT_NE(pclCircle, nullptr);
     EXPECT_TRUE(static_cast<CGeoData&>(*pclCircle) == *pclCircleBuilt);
     EXPECT_EQ(pclCircle->uiGetID(), 3u);
@@ -325,7 +338,7 @@ TEST(DataControllerJob, FreshProcessSide)
         EXPECT_EQ(aeDirection[0], aeDirection[1]);
     }
 
-    CBoundaryObjectSet* pclBoundary = clModel.m_pclBoundary;
+    CBoundaryObjectSet* pclBoundary = clModel.pclGetBoundarySet();
     ASSERT_NE(pclBoundary, nullptr);
     EXPECT_TRUE(bSameVertices(*pclFirst<CPolygonBoundary>(pclBoundary, CGeoData::I_CLASS_POLYGON_BND),
                               *pclFirst<CPolygonBoundary>(stJob.pclBoundary.get(), CGeoData::I_CLASS_POLYGON_BND)));
@@ -336,6 +349,38 @@ TEST(DataControllerJob, FreshProcessSide)
     for (const SProbe& st : astProbes(150, 150, 260)) {
         const CPosition cl = clAt(st.x, st.y);
         EXPECT_EQ(pclBoundary->bIsInside(&cl), stJob.pclBoundary->bIsInside(&cl)) << st.x << " " << st.y;
+    }
+
+    // The engine guides alike over the loaded and the built patterns.
+    CGuidance* apclEngine[2] = {&clModel.clGuidance(), &clBuilt.clGuidance()};
+    const Guidance::EGuidePattern eLinePattern =
+        apclEngine[0]->bHaveCurvedAB() ? Guidance::I_PATTERN_CURVE_AB : Guidance::I_PATTERN_AB;
+    EXPECT_EQ(apclEngine[1]->bHaveCurvedAB(), apclEngine[0]->bHaveCurvedAB());
+    EXPECT_TRUE(apclEngine[0]->bHaveCurvedAB() || apclEngine[0]->bHaveABLine());
+    for (CGuidance* pcl : apclEngine)
+        pcl->vSetPattern(eLinePattern);
+    for (const SProbe& st : astProbes(100, 50, 150)) {
+        double adCrossTrack[2];
+        for (int i = 0; i < 2; ++i)
+            adCrossTrack[i] = apclEngine[i]->dCalculateCrossTrack(clAt(st.x, st.y), st.dHeading);
+        EXPECT_NEAR(adCrossTrack[0], adCrossTrack[1], 1e-6) << st.x << " " << st.y;
+        EXPECT_EQ(apclEngine[0]->iGetCurrentPass(), apclEngine[1]->iGetCurrentPass()) << st.x << " " << st.y;
+    }
+    ASSERT_TRUE(apclEngine[0]->bHaveCircle());
+    for (CGuidance* pcl : apclEngine)
+        pcl->vSetPattern(Guidance::I_PATTERN_CIRCLE);
+    CVehicle clVehicle;
+    clVehicle.iKnowHeading = 1;
+    clVehicle.stVelocity.dSpeed = 2.0;
+    for (const SProbe& st : astProbes(-300, 0, 110)) {
+        clVehicle.dCompassHeading = st.dHeading;
+        double adCrossTrack[2];
+        for (int i = 0; i < 2; ++i) {
+            Guidance::CPointList clPoints;
+            adCrossTrack[i] = apclEngine[i]->dCalculateCircleCrossTrack(clAt(st.x, st.y), clPoints, clVehicle);
+        }
+        EXPECT_NEAR(adCrossTrack[0], adCrossTrack[1], 1e-6) << st.x << " " << st.y;
+        EXPECT_EQ(apclEngine[0]->iGetCurrentPass(), apclEngine[1]->iGetCurrentPass()) << st.x << " " << st.y;
     }
 
     // Tells the starting test that this side ran (a filter that matched nothing would also exit 0).

@@ -13,6 +13,7 @@
 #include "fielddata/PolylineRecord.h"
 #include "fielddata/RecordObjectSet.h"
 #include "model/DataController.h"
+#include "guidance/GuidanceDataSets.h"
 #include "model/JobDataModel.h"
 
 #include <cmath>
@@ -168,9 +169,56 @@ private:
     }
 };
 
+// The same role over the real guidance engine and the owner of its sets.
+class CEngineModel : public IJobDataModel {
+public:
+    CEngineModel() : m_clSets(nullptr) {}
+    ~CEngineModel() override { delete m_pclBoundary; }
+
+    CGuidance& clGuidance() { return m_clSets.clGuidance(); }
+
+    CGeoObjectSet* pclGetGuidelineSet() override { return m_clSets.pclGetGuidelineSet(); }
+    CGuideCircle* pclGetGuideCircleSet() override { return clGuidance().pclGetGuideCircle(); }
+    CGuidePolygonSet* pclGetGuidePolygonSet() override
+    {
+        CGuidePolygonSet* pcl = m_clSets.pclGetNecklaceSet();
+        return pcl != nullptr && pcl->uiGetObjCount(CGeoData::I_CLASS_POLYGON_GUIDE) > 0 ? pcl : nullptr;
+    }
+    CRecordObjectSet* pclGetRecordObjectSet() override { return m_clSets.pclGetRecordObjectSet(); }
+    CBoundaryObjectSet* pclGetBoundarySet() override { return m_pclBoundary; }
+
+    void vSetGuidanceRecordSet(CGMFile* pclFile) override { clGuidance().vSetRecordFile(pclFile); }
+    void vRaiseRecordCounter(unsigned int uiCounter) override { clGuidance().vRaiseRecordCounter(uiCounter); }
+    void vClearAppliedData() override { clGuidance().vClearAppliedData(); }
+
+    void vSwitchGuidelineData(CGeoObjectSet* pclSet, bool) override { m_clSets.vSwitchGuidelineData(pclSet); }
+    void vSwitchGuideCircleData(CGeoObjectSet* pclSet, bool) override { m_clSets.vSwitchGuideCircleData(pclSet); }
+    void vSwitchNecklaceData(CGeoObjectSet* pclSet, bool) override
+    {
+        m_clSets.vSwitchNecklaceData(static_cast<CGuidePolygonSet*>(pclSet));
+    }
+    void vSwitchBoundaryData(CGeoObjectSet* pclSet, bool) override
+    {
+        delete m_pclBoundary;
+        m_pclBoundary = static_cast<CBoundaryObjectSet*>(pclSet);
+    }
+    void vSwitchAppliedData(CGeoObjectSet* pclSet, bool) override
+    {
+        m_clSets.vSwitchAppliedData(static_cast<CRecordObjectSet*>(pclSet));
+    }
+
+    int iGetUtmZone() const override { return 0; }
+    int iGetUtmHemisphere() const override { return 0; }
+
+    CBoundaryObjectSet* m_pclBoundary = nullptr;
+
+private:
+    Guidance::CGuidanceDataSets m_clSets;
+};
+
 class CController : public CDataController {
 public:
-    explicit CController(CJobModel* pclModel) : m_pclModel(pclModel) {}
+    explicit CController(IJobDataModel* pclModel) : m_pclModel(pclModel) {}
     ~CController() override { vReleaseAppliedFile(); }
 
     void vClearAppliedData() override { m_pclModel->vClearAppliedData(); }
@@ -178,7 +226,7 @@ public:
     CGMFile* pclAppliedFile() const { return m_pclAppliedFile; }
 
 private:
-    CJobModel* m_pclModel;
+    IJobDataModel* m_pclModel;
 };
 
 } // namespace JobData
