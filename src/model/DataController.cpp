@@ -87,17 +87,20 @@ private:
         if (iGetPosition(&lDataStart) != I_RES_SUCCESS || iGetFileSize(&ulSize) != I_RES_SUCCESS ||
             ulSize <= static_cast<unsigned long>(lDataStart))
             return;
+        // A record line is shorter than the buffer, so its start lies in it.
         char acTail[CDefine::I_MAXLENGTH + 2];
-        const unsigned long ulFrom = std::max(static_cast<unsigned long>(lDataStart), ulSize > sizeof acTail ? ulSize - sizeof acTail : 0UL);
+        const unsigned long ulData = static_cast<unsigned long>(lDataStart);
+        const unsigned long ulFrom = std::max(ulData, ulSize - std::min<unsigned long>(ulSize, sizeof acTail));
+        const size_t uiWanted = ulSize - ulFrom;
         size_t uiGot = 0;
         if (iSetPosition(static_cast<long>(ulFrom), 0) == I_RES_SUCCESS &&
-            iRead(acTail, 1, ulSize - ulFrom, &uiGot) == I_RES_SUCCESS && uiGot == ulSize - ulFrom &&
+            iRead(acTail, 1, uiWanted, &uiGot) == I_RES_SUCCESS && uiGot == uiWanted &&
             !(uiGot >= 2 && acTail[uiGot - 2] == '\r' && acTail[uiGot - 1] == '\n')) {
-            size_t uiStart = uiGot - 1;
-            while (uiStart > 0 && !(acTail[uiStart - 1] == '\n' && uiStart >= 2 && acTail[uiStart - 2] == '\r'))
+            size_t uiStart = uiGot; // just after the tail's last CR LF
+            while (uiStart >= 2 && !(acTail[uiStart - 2] == '\r' && acTail[uiStart - 1] == '\n'))
                 --uiStart;
-            if (uiStart > 0 || ulFrom == static_cast<unsigned long>(lDataStart)) {
-                m_lCutAt = static_cast<long>(ulFrom + uiStart);
+            if (uiStart >= 2 || ulFrom == ulData) {
+                m_lCutAt = static_cast<long>(ulFrom + (uiStart >= 2 ? uiStart : 0));
                 m_ulCutSize = ulSize;
             }
         }

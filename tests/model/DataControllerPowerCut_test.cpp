@@ -189,8 +189,10 @@ TEST(DataControllerPowerCut, LineCutInsideItsNumberAddsNothing)
         ASSERT_TRUE(clController.bLoadAppliedData(strPath));
         std::map<unsigned int, unsigned int> astLoaded;
         for (auto it = clModel.m_pclApplied->begin(CGeoData::I_CLASS_POLYLINE_RCD); it != clModel.m_pclApplied->end();
-             ++it)
-            astLoaded[static_cast<const CPolylineRecord*>(*it)->uiID] = static_cast<const CPolylineRecord*>(*it)->uiCount;
+             ++it) {
+            const auto* pcl = static_cast<const CPolylineRecord*>(*it);
+            astLoaded[pcl->uiID] = pcl->uiCount;
+        }
         EXPECT_EQ(astLoaded, (std::map<unsigned int, unsigned int>{{15, 3}, {153, 1}}));
     }
 }
