@@ -361,44 +361,42 @@ bool CDataController::bLoadSet(CGMFile& rclFile, CGeoObjectSet* pclSet)
     return false;
 }
 
-bool CDataController::bLoadGuidelines(const std::string& strPath)
+template <typename TSet>
+TSet* CDataController::pclNewSet(int iFileType)
 {
     IJobDataModel& rcl = rclModel();
-    CGeoObjectSet* pclSet = new CGeoObjectSet(rcl.iGetUtmZone(), rcl.iGetUtmHemisphere());
-    pclSet->vSetFileType(CKeyword::I_FT_GLN);
+    TSet* pclSet = new TSet(rcl.iGetUtmZone(), rcl.iGetUtmHemisphere());
+    pclSet->vSetFileType(iFileType);
+    return pclSet;
+}
+
+bool CDataController::bLoadInto(const std::string& strPath, CGeoObjectSet* pclSet,
+                                void (CDataController::*pfSwitch)(CGeoObjectSet*, bool))
+{
     if (!bLoadSet(strPath, pclSet))
         return false;
-    vSwitchGuidelineData(pclSet, false);
+    (this->*pfSwitch)(pclSet, false);
     return true;
+}
+
+bool CDataController::bLoadGuidelines(const std::string& strPath)
+{
+    return bLoadInto(strPath, pclNewSet<CGeoObjectSet>(CKeyword::I_FT_GLN), &CDataController::vSwitchGuidelineData);
 }
 
 bool CDataController::bLoadGuideCircles(const std::string& strPath)
 {
-    IJobDataModel& rcl = rclModel();
-    CGeoObjectSet* pclSet = new CGeoObjectSet(rcl.iGetUtmZone(), rcl.iGetUtmHemisphere());
-    pclSet->vSetFileType(CKeyword::I_FT_GLN);
-    if (!bLoadSet(strPath, pclSet))
-        return false;
-    vSwitchGuideCircleData(pclSet, false);
-    return true;
+    return bLoadInto(strPath, pclNewSet<CGeoObjectSet>(CKeyword::I_FT_GLN), &CDataController::vSwitchGuideCircleData);
 }
 
 bool CDataController::bLoadGuidePolygons(const std::string& strPath)
 {
-    IJobDataModel& rcl = rclModel();
-    CGuidePolygonSet* pclSet = new CGuidePolygonSet(rcl.iGetUtmZone(), rcl.iGetUtmHemisphere());
-    pclSet->vSetFileType(CKeyword::I_FT_GLN);
-    if (!bLoadSet(strPath, pclSet))
-        return false;
-    vSwitchNecklaceData(pclSet, false);
-    return true;
+    return bLoadInto(strPath, pclNewSet<CGuidePolygonSet>(CKeyword::I_FT_GLN), &CDataController::vSwitchNecklaceData);
 }
 
 bool CDataController::bLoadBoundaries(const std::string& strPath)
 {
-    IJobDataModel& rcl = rclModel();
-    CBoundaryObjectSet* pclSet = new CBoundaryObjectSet(rcl.iGetUtmZone(), rcl.iGetUtmHemisphere());
-    pclSet->vSetFileType(CKeyword::I_FT_BND);
+    CBoundaryObjectSet* pclSet = pclNewSet<CBoundaryObjectSet>(CKeyword::I_FT_BND);
     if (!bLoadSet(strPath, pclSet))
         return false;
     if (!pclSet->bHasUsableBoundary()) {
@@ -418,8 +416,7 @@ bool CDataController::bLoadAppliedData(const std::string& strPath)
     vReleaseAppliedFile();
     m_pclAppliedFile = new CAppliedFile(strPath);
 
-    CRecordObjectSet* pclSet = new CRecordObjectSet(rcl.iGetUtmZone(), rcl.iGetUtmHemisphere());
-    pclSet->vSetFileType(CKeyword::I_FT_RCD);
+    CRecordObjectSet* pclSet = pclNewSet<CRecordObjectSet>(CKeyword::I_FT_RCD);
     if (!bLoadSet(*m_pclAppliedFile, pclSet)) {
         rcl.vRaiseRecordCounter(0);
         return false;

@@ -94,4 +94,10 @@ private:
     // Reads the whole file into the set; deletes the set unless that succeeds.
     bool bLoadSet(const std::string& strPath, CGeoObjectSet* pclSet);
     bool bLoadSet(CGMFile& rclFile, CGeoObjectSet* pclSet);
+    // A new set for the model's frame, of the file type.
+    template <typename TSet>
+    TSet* pclNewSet(int iFileType);
+    // bLoadSet, then the set goes to the model through the switching operation.
+    bool bLoadInto(const std::string& strPath, CGeoObjectSet* pclSet,
+                   void (CDataController::*pfSwitch)(CGeoObjectSet*, bool));
 };

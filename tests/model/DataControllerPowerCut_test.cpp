@@ -90,18 +90,26 @@ void vCutLastLine(const std::string& strPath, size_t uiSizeBefore, std::mt19937&
     ASSERT_EQ(::truncate(strPath.c_str(), static_cast<off_t>(clAt(rclRandom))), 0);
 }
 
-} // namespace
-
-TEST(DataControllerPowerCut, KilledAppendsKeepEveryLineThatReachedTheFile)
-{
-    TestSupport::CBoardRoot clRoot;
-    ASSERT_TRUE(FileStuff::bMakeDirectories(CDataController::clGetDataDirectory()));
-    const std::string strPath = CDataController::clGetAppliedFileName();
+// A new job's applied file under a board root of its own.
+class DataControllerPowerCut : public ::testing::Test {
+protected:
+    void SetUp() override
     {
+        ASSERT_TRUE(FileStuff::bMakeDirectories(CDataController::clGetDataDirectory()));
         JobData::CJobModel clModel;
         JobData::CController clController(&clModel);
-        ASSERT_TRUE(clController.bCreateNewFile(strPath));
+        ASSERT_TRUE(clController.bCreateNewFile(m_strPath));
     }
+
+    TestSupport::CBoardRoot m_clRoot;
+    const std::string m_strPath = CDataController::clGetAppliedFileName();
+};
+
+} // namespace
+
+TEST_F(DataControllerPowerCut, KilledAppendsKeepEveryLineThatReachedTheFile)
+{
+    const std::string& strPath = m_strPath;
 
     std::mt19937 clRandom(20261216);
     std::uniform_int_distribution<int> clDelayUs(0, 2500);
@@ -156,15 +164,12 @@ TEST(DataControllerPowerCut, KilledAppendsKeepEveryLineThatReachedTheFile)
 
 // A point line cut inside its record number must not give its point to the
 // open record whose number the cut leaves.
-TEST(DataControllerPowerCut, LineCutInsideItsNumberAddsNothing)
+TEST_F(DataControllerPowerCut, LineCutInsideItsNumberAddsNothing)
 {
-    TestSupport::CBoardRoot clRoot;
-    ASSERT_TRUE(FileStuff::bMakeDirectories(CDataController::clGetDataDirectory()));
-    const std::string strPath = CDataController::clGetAppliedFileName();
+    const std::string& strPath = m_strPath;
     {
         JobData::CJobModel clModel;
         JobData::CController clController(&clModel);
-        ASSERT_TRUE(clController.bCreateNewFile(strPath));
         ASSERT_TRUE(clController.bLoadAppliedData(strPath));
         clModel.m_uiRecordCounter = 14;
         clModel.vStartLine(6.0f); // record 15, left open as by a power cut
