@@ -178,6 +178,8 @@ void CMVRendererQt::DrawTriangleFan(int start, int count)
     assert(start>=0);
     assert(count>=3);
     vUseMode(FILL);
+    if (bFanAsPolygon(start, count))
+        return;
     for (int i = 2; i < count; ++i)
         vTriangle(start, start + i - 1, start + i);
 }
@@ -356,6 +358,37 @@ void CMVRendererQt::vTriangle(int i0, int i1, int i2)
             return;
     }
     m_pclPainter->drawPolygon(aclPoints, n, Qt::OddEvenFill);
+}
+
+// A fan whose vertices all lie in front of the near plane, within a half
+// turn around its first vertex and in turning order, covers exactly the
+// polygon of its vertices: one painter call instead of one per triangle
+// (the map's coverage quads, boom bars and arrows are such fans).
+bool CMVRendererQt::bFanAsPolygon(int start, int count)
+{
+    if (count > I_MAX_FAN_POLYGON)
+        return false;
+    QPointF aclPoints[I_MAX_FAN_POLYGON];
+    for (int i = 0; i < count; ++i) {
+        const SClipVertex v = stClip(start + i);
+        if (dNear(v.z, v.w) < 0.0)
+            return false;
+        aclPoints[i] = clToPixel(v);
+    }
+    const QPointF& p0 = aclPoints[0];
+    auto dCross = [&](const QPointF& a, const QPointF& b) {
+        return (a.x() - p0.x()) * (b.y() - p0.y()) - (a.y() - p0.y()) * (b.x() - p0.x());
+    };
+    double dSign = 0.0; // the turning direction, from the first triangle with area
+    for (int i = 1; i + 1 < count && dSign == 0.0; ++i)
+        dSign = dCross(aclPoints[i], aclPoints[i + 1]);
+    if (dSign == 0.0)
+        return false;
+    for (int i = 1; i + 1 < count; ++i)
+        if (dCross(aclPoints[i], aclPoints[i + 1]) * dSign < 0.0 || dCross(aclPoints[1], aclPoints[i + 1]) * dSign < 0.0)
+            return false;
+    m_pclPainter->drawPolygon(aclPoints, count, Qt::OddEvenFill);
+    return true;
 }
 
 void CMVRendererQt::vSegment(int i0, int i1)

@@ -2,7 +2,8 @@
 // QPainter. It keeps the world and projection matrices itself (borrowed from
 // the caller, or its own after a translation or rotation), transforms every
 // vertex into pixels of the painter's target and paints each triangle and
-// segment with one QPainter call. Primitives are clipped against the near
+// segment with one QPainter call (a fan that covers a simple polygon is that
+// polygon, one call). Primitives are clipped against the near
 // plane in clip space before the division by w, as GL does, so ground that
 // reaches behind the camera is not painted mirrored across the picture.
 //
@@ -64,12 +65,14 @@ private:
         double rawX, rawY;
     };
     enum EPaintMode { NONE, FILL, STROKE };
+    static constexpr int I_MAX_FAN_POLYGON = 32;
 
     const float* pfCombined();
     SClipVertex stClip(int i);
     QPointF clToPixel(const SClipVertex& v) const;
     void vUseMode(EPaintMode eMode);
     void vTriangle(int i0, int i1, int i2);
+    bool bFanAsPolygon(int start, int count);
     void vSegment(int i0, int i1);
 
     QPainter* m_pclPainter = nullptr;
