@@ -117,6 +117,26 @@ void CMVBaseView::SetFlipY(bool flip)
     MarkSceneDirty();
 }
 
+void CMVBaseView::vSetMapDefaults()
+{
+    SetHeading(0.0f);
+    SetTilt(0.0f);
+    SetPosition(0.0f, 0.0f);
+    SetDistanceClamped(20.0f);
+    SetFar(500.0f);
+    SetNear(1.0f);
+}
+
+bool CMVBaseView::bSetZoom(float& rfLevel, float fLevel)
+{
+    const float f = std::clamp(fLevel, 0.0f, 1.0f);
+    if (f == rfLevel)
+        return false;
+    rfLevel = f;
+    MarkSceneDirty();
+    return true;
+}
+
 void CMVBaseView::InvalidateAll()
 {
     m_uiChanges = ALL_CHANGES;

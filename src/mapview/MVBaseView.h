@@ -110,6 +110,13 @@ public:
     // minX, minY, maxX, maxY of the ground quad.
     const float* GetVisibleBox() const { return m_afVisibleBox; }
 
+protected:
+    // The camera the map views start from: looking straight down at the
+    // origin from 20 m, far plane 500 m, near 1 m.
+    void vSetMapDefaults();
+    // A zoom level set clamped into [0, 1]; true, and the scene dirty, when it changed.
+    bool bSetZoom(float& rfLevel, float fLevel);
+
 private:
     void vUpdateCameraFrame();
     void vUpdateProjection();

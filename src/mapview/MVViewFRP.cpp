@@ -7,12 +7,7 @@
 CMVViewFRP::CMVViewFRP()
     : CMVBaseView(true)
 {
-    SetHeading(0.0f);
-    SetTilt(0.0f);
-    SetPosition(0.0f, 0.0f);
-    SetDistanceClamped(20.0f);
-    SetFar(500.0f);
-    SetNear(1.0f);
+    vSetMapDefaults();
 }
 
 void CMVViewFRP::Update()
@@ -43,15 +38,7 @@ void CMVViewFRP::Update()
     CMVBaseView::Update();
 }
 
-bool CMVViewFRP::SetZoomLevel(float level)
-{
-    const float f = std::clamp(level, 0.0f, 1.0f);
-    if (f == m_fZoomLevel)
-        return false;
-    m_fZoomLevel = f;
-    MarkSceneDirty();
-    return true;
-}
+bool CMVViewFRP::SetZoomLevel(float level) { return bSetZoom(m_fZoomLevel, level); }
 
 bool CMVViewFRP::ZoomOut() { return SetZoomLevel(m_fZoomLevel + 0.025f); }
 

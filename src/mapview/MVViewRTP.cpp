@@ -31,12 +31,7 @@ float fLookup(const float* pfTable, float u)
 CMVViewRTP::CMVViewRTP()
     : CMVBaseView(false)
 {
-    SetHeading(0.0f);
-    SetTilt(0.0f);
-    SetPosition(0.0f, 0.0f);
-    SetDistanceClamped(20.0f);
-    SetFar(500.0f);
-    SetNear(1.0f);
+    vSetMapDefaults();
 }
 
 void CMVViewRTP::Update()
@@ -79,15 +74,7 @@ void CMVViewRTP::Update()
     CMVBaseView::Update();
 }
 
-bool CMVViewRTP::SetZoomLevel(float level)
-{
-    const float f = std::clamp(level, 0.0f, 1.0f);
-    if (f == m_fZoomLevel)
-        return false;
-    m_fZoomLevel = f;
-    MarkSceneDirty();
-    return true;
-}
+bool CMVViewRTP::SetZoomLevel(float level) { return bSetZoom(m_fZoomLevel, level); }
 
 bool CMVViewRTP::ZoomIn() { return SetZoomLevel(m_fZoomLevel - 0.02f); }
 

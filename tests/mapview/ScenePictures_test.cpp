@@ -315,6 +315,9 @@ protected:
     static constexpr double G_DMAXSHARE = 0.02;
 
     TestSupport::CGlesPbuffer m_clPbuffer{320, 240};
+    // The views outlive the scene, which unbinds them when it goes.
+    CMVViewFRP m_clReview;
+    CMVViewRTP m_clRunning;
     CMVSceneEx m_clScene;
     std::vector<CShapeLayer*> m_apclShapes; // owned by the scene
 };
@@ -328,7 +331,7 @@ std::string strSized(const char* pcView, const int* pi)
 
 TEST_F(ScenePictures, FieldReview)
 {
-    CMVViewFRP clView;
+    CMVViewFRP& clView = m_clReview;
     m_clScene.vSetView(&clView);
     clView.SetZoomLevel(0.7f);
     float af[2];
@@ -338,22 +341,22 @@ TEST_F(ScenePictures, FieldReview)
         dCheckPair(strSized("review", pi), clView, pi[0], pi[1], 12);
 }
 
-TEST_F(ScenePictures, RunningMapLowBehindTheVehicle)
+// Zoom 0: low behind the vehicle, with ground and lines behind the camera;
+// zoom 0.5: tilted from higher up.
+TEST_F(ScenePictures, RunningMap)
 {
-    CMVViewRTP clView;
+    struct {
+        float fZoom;
+        const char* pcName;
+        int iMinSamples;
+    } const astCases[] = {{0, "running-zoom0", 8}, {0.5f, "running-zoom0.5", 10}};
+    CMVViewRTP& clView = m_clRunning;
     m_clScene.vSetView(&clView);
-    clView.SetZoomLevel(0);
-    for (const int* pi : G_AAISIZES)
-        dCheckPair(strSized("running-zoom0", pi), clView, pi[0], pi[1], 8);
-}
-
-TEST_F(ScenePictures, RunningMapHalfwayZoomedOut)
-{
-    CMVViewRTP clView;
-    m_clScene.vSetView(&clView);
-    clView.SetZoomLevel(0.5f);
-    for (const int* pi : G_AAISIZES)
-        dCheckPair(strSized("running-zoom0.5", pi), clView, pi[0], pi[1], 10);
+    for (const auto& c : astCases) {
+        clView.SetZoomLevel(c.fZoom);
+        for (const int* pi : G_AAISIZES)
+            dCheckPair(strSized(c.pcName, pi), clView, pi[0], pi[1], c.iMinSamples);
+    }
 }
 
 } // namespace

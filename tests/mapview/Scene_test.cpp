@@ -240,8 +240,9 @@ TEST(Scene, BoomExtendsTheExtentsOnlyWhileSpraying)
 
 TEST(Scene, AViewAndABufferBelongToOneSceneAtATime)
 {
+    CMVViewRTP clView; // view and buffer outlive the scenes, which unbind them
+    CFakeBuffer clBuffer;
     CMVScene clFirst, clSecond;
-    CMVViewRTP clView;
     clFirst.vSetView(&clView);
     EXPECT_EQ(clView.GetScene(), &clFirst);
     EXPECT_EQ(clView.GetWidth(), 320.0f); // the scene's viewport
@@ -255,7 +256,6 @@ TEST(Scene, AViewAndABufferBelongToOneSceneAtATime)
     clSecond.vSetView(&clView);
     EXPECT_FALSE(clSecond.IsDirty());
 
-    CFakeBuffer clBuffer;
     clFirst.vSetBuffer(&clBuffer);
     EXPECT_EQ(clFirst.GetWidth(), 640); // the buffer reports its size
     EXPECT_FALSE(clSecond.IsReady());

@@ -54,8 +54,8 @@ TEST(Views, SettersClampWrapOrRefuse)
 
 TEST(Views, UnchangedValuesSetNoBitAndLeaveTheSceneClean)
 {
+    CMVViewRTP clView; // outlives the scene, which unbinds it when it goes
     CMVScene clScene;
-    CMVViewRTP clView;
     clScene.vSetView(&clView);
     clView.SetHeading(1);
     clView.SetTilt(0.5f);
@@ -149,8 +149,8 @@ float fHalfSpan(const CMVViewFRP& clView)
 
 TEST(Views, FieldReviewHalfSpanFollowsZoomSwathAndField)
 {
+    CMVViewFRP clView; // outlives the scene, which unbinds it when it goes
     CMVScene clScene;
-    CMVViewFRP clView;
     clScene.vSetView(&clView);
     clScene.SetExtents(-100, -50, 200, 50); // a field 300 m wide
     struct {
@@ -172,8 +172,8 @@ TEST(Views, FieldReviewHalfSpanFollowsZoomSwathAndField)
 
 TEST(Views, FieldReviewCentreStaysInsideTheField)
 {
+    CMVViewFRP clView; // outlives the scene, which unbinds it when it goes
     CMVScene clScene;
-    CMVViewFRP clView;
     clScene.vSetView(&clView);
     clScene.SetExtents(0, 0, 100, 50);
     EXPECT_TRUE(clView.SetCentre(500, -20));
@@ -201,8 +201,8 @@ TEST(Views, FieldReviewCentreStaysInsideTheField)
 
 TEST(Views, RunningMapFromBehindTheVehicleToNorthUp)
 {
+    CMVViewRTP clView; // outlives the scene, which unbinds it when it goes
     CMVScene clScene;
-    CMVViewRTP clView;
     clScene.vSetView(&clView);
     clScene.SetPosition(12, -7);
     struct {
