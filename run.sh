@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qtbase5-dev libqt5svg5-dev libqt5opengl5-dev qtmultimedia5-dev qttools5-dev qttools5-dev-tools
   libkml-dev libshp-dev libexpat1-dev libasound2-dev libegl-dev libgles-dev libgl-dev
+  libegl-mesa0 libgl1-mesa-dri
   xvfb xauth poppler-utils socat
 )
 JOBS=$(nproc 2>/dev/null || echo 2)

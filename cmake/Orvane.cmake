@@ -57,11 +57,13 @@ function(orvane_add_program name)
   endif()
 endfunction()
 
-# orvane_add_tests(<folder> [DEPS lib...] [LINK target...])
+# orvane_add_tests(<folder> [DEPS lib...] [LINK target...] [GL name...])
 # Every <Name>_test.cpp of the calling folder becomes its own test program
 # (one process per file, so process-wide state never leaks between files).
+# The programs named under GL make GL contexts: they run without leak
+# checking, since the GL driver keeps its allocations until the process ends.
 function(orvane_add_tests folder)
-  cmake_parse_arguments(A "" "" "DEPS;LINK" ${ARGN})
+  cmake_parse_arguments(A "" "" "DEPS;LINK;GL" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   foreach(t IN LISTS tests)
     get_filename_component(base ${t} NAME_WE)
@@ -74,8 +76,12 @@ function(orvane_add_tests folder)
     if(A_LINK)
       target_link_libraries(${exe} PRIVATE ${A_LINK})
     endif()
+    set(envmod "")
+    if(base IN_LIST A_GL)
+      set(envmod ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=set:detect_leaks=0:abort_on_error=1")
+    endif()
     gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "ORVANE_BINARY_DIR=${PROJECT_BINARY_DIR}" TIMEOUT 300)
+      PROPERTIES ENVIRONMENT "ORVANE_BINARY_DIR=${PROJECT_BINARY_DIR}" TIMEOUT 300 ${envmod})
   endforeach()
 endfunction()
 
