@@ -212,12 +212,12 @@ int CLinuxComPort::iReadTermString(char* pcBuffer, char cTerm, unsigned long ulM
         const ssize_t iGot = ::read(m_iFd, &cByte, 1);
         if (iGot < 0 && (errno == EAGAIN || errno == EINTR))
             continue;
-        if (iGot < 0) {
+        // Readable yet nothing to read is a hang-up (raw mode waits for one
+        // byte): the port is gone, as when the read fails.
+        if (iGot <= 0) {
             iRC = I_RES_READ_FAILED;
             break;
         }
-        if (iGot == 0)
-            break; // the line went quiet (end of file)
         pcBuffer[ulCount] = cByte;
         if (cByte == '\0') {
             iRC = I_RES_ZERO_BYTE;

@@ -41,9 +41,10 @@ public:
     // 105 (time-out) or 106.
     int iReadChar(char* pcByte, long lTimeoutMs);
     // Bytes up to and with cTerm, at most ulMax - 1, zero-terminated (the
-    // buffer holds ulMax bytes). 0 when the terminator came, the time ran out
-    // or the line went quiet; 102, 106, 108 (maximum reached) or 114 (a zero
-    // byte, not counted). *pulRead is the count stored before the zero.
+    // buffer holds ulMax bytes). 0 when the terminator came or the time ran
+    // out; 102, 106 (read failed, or the port hung up), 108 (maximum reached)
+    // or 114 (a zero byte, not counted). *pulRead is the count stored before
+    // the zero.
     int iReadTermString(char* pcBuffer, char cTerm, unsigned long ulMax, unsigned long* pulRead,
                         long lTimeoutMs) override;
     int iReadString(char* pcBuffer, unsigned long ulMax, unsigned long* pulRead, long lTimeoutMs) override;
