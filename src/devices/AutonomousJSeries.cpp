@@ -24,85 +24,32 @@ float CAutonomousJSeries::fRoundSlowRate(float fHz)
     return fHz >= 0.5f ? 1.0f : 0.0f;
 }
 
+float CAutonomousJSeries::fStoredRate(ESentence eSentence, float fHz) const
+{
+    return eSentence == I_GSA || eSentence == I_GSV ? fRoundSlowRate(fHz) : fRoundFastRate(fHz);
+}
+
 void CAutonomousJSeries::vWrite(const char* pcText)
 {
     unsigned long ulWritten = 0;
     m_rclPort.iWriteString(pcText, &ulWritten);
 }
 
-// The rate is one of the rounded ones. A sentence that is on never gets the
-// rate 0, which would switch it off: a rate that rounded to 0 asks for once
-// a second.
-void CAutonomousJSeries::vSendRate(const char* pcName, bool bOn, float fHz)
+// The stored rate is one of the rounded ones. A sentence that is on never
+// gets the rate 0, which would switch it off: a rate that rounded to 0 asks
+// for once a second.
+void CAutonomousJSeries::vSendOutput(ESentence eSentence)
 {
+    const bool bOn = bOutput(eSentence);
+    const float fHz = fRate(eSentence);
     char acCommand[64];
     if (bOn && std::fabs(fHz - 0.2f) < 0.001f) {
-        std::snprintf(acCommand, sizeof acCommand, "\r\n$JASC,%s,.2\r\n", pcName);
+        std::snprintf(acCommand, sizeof acCommand, "\r\n$JASC,%s,.2\r\n", pcSentenceName(eSentence));
     } else {
         const int iHz = !bOn ? 0 : (fHz >= 5.0f ? 5 : 1);
-        std::snprintf(acCommand, sizeof acCommand, "\r\n$JASC,%s,%d\r\n", pcName, iHz);
+        std::snprintf(acCommand, sizeof acCommand, "\r\n$JASC,%s,%d\r\n", pcSentenceName(eSentence), iHz);
     }
     vWrite(acCommand);
-}
-
-void CAutonomousJSeries::vSetGGAOutput(bool bOn)
-{
-    m_bGGAOutput = bOn;
-    vSendRate("GPGGA", bOn, m_fGGARate);
-}
-
-void CAutonomousJSeries::vSetGGARate(float fHz)
-{
-    m_fGGARate = fRoundFastRate(fHz);
-    vSetGGAOutput(m_bGGAOutput);
-}
-
-void CAutonomousJSeries::vSetGSAOutput(bool bOn)
-{
-    m_bGSAOutput = bOn;
-    vSendRate("GPGSA", bOn, m_fGSARate);
-}
-
-void CAutonomousJSeries::vSetGSARate(float fHz)
-{
-    m_fGSARate = fRoundSlowRate(fHz);
-    vSetGSAOutput(m_bGSAOutput);
-}
-
-void CAutonomousJSeries::vSetGSVOutput(bool bOn)
-{
-    m_bGSVOutput = bOn;
-    vSendRate("GPGSV", bOn, m_fGSVRate);
-}
-
-void CAutonomousJSeries::vSetGSVRate(float fHz)
-{
-    m_fGSVRate = fRoundSlowRate(fHz);
-    vSetGSVOutput(m_bGSVOutput);
-}
-
-void CAutonomousJSeries::vSetVTGOutput(bool bOn)
-{
-    m_bVTGOutput = bOn;
-    vSendRate("GPVTG", bOn, m_fVTGRate);
-}
-
-void CAutonomousJSeries::vSetVTGRate(float fHz)
-{
-    m_fVTGRate = fRoundFastRate(fHz);
-    vSetVTGOutput(m_bVTGOutput);
-}
-
-void CAutonomousJSeries::vSetZDAOutput(bool bOn)
-{
-    m_bZDAOutput = bOn;
-    vSendRate("GPZDA", bOn, m_fZDARate);
-}
-
-void CAutonomousJSeries::vSetZDARate(float fHz)
-{
-    m_fZDARate = fRoundFastRate(fHz);
-    vSetZDAOutput(m_bZDAOutput);
 }
 
 void CAutonomousJSeries::vSetDifferentialMode(int iMode)

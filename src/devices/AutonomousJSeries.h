@@ -11,16 +11,6 @@ public:
     // The port stays the caller's and must outlive the configurer.
     explicit CAutonomousJSeries(CComPort& rclPort);
 
-    void vSetGGAOutput(bool bOn) override;
-    void vSetGGARate(float fHz) override;
-    void vSetGSAOutput(bool bOn) override;
-    void vSetGSARate(float fHz) override;
-    void vSetGSVOutput(bool bOn) override;
-    void vSetGSVRate(float fHz) override;
-    void vSetVTGOutput(bool bOn) override;
-    void vSetVTGRate(float fHz) override;
-    void vSetZDAOutput(bool bOn) override;
-    void vSetZDARate(float fHz) override;
     // Mode 1 (SBAS) with corrections, 0 without; then the PRNs, the two
     // lowest selected or AUTO. bAllowType0 is not used.
     void vSetDifferential(const SPRNMask& rstPRNs, bool bCorrections, bool bAllowType0) override;
@@ -32,8 +22,11 @@ public:
     static float fRoundFastRate(float fHz);
     static float fRoundSlowRate(float fHz);
 
+protected:
+    void vSendOutput(ESentence eSentence) override;
+    float fStoredRate(ESentence eSentence, float fHz) const override;
+
 private:
-    void vSendRate(const char* pcName, bool bOn, float fHz);
     void vWrite(const char* pcText);
 
     CComPort& m_rclPort;

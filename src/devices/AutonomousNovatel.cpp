@@ -36,10 +36,13 @@ std::string CAutonomousNovatel::strSentence(const std::string& strBody)
 
 std::string CAutonomousNovatel::strConfiguration() const
 {
-    return strSentence(std::string("PMCAG,005,0") + ",GGA," + pcRateCode(m_bGGAOutput, m_fGGARate) + ",GSA," +
-                       pcRateCode(m_bGSAOutput, m_fGSARate) + ",GSV," + pcRateCode(m_bGSVOutput, m_fGSVRate) +
-                       ",VTG," + pcRateCode(m_bVTGOutput, m_fVTGRate) + ",ZDA," +
-                       pcRateCode(m_bZDAOutput, m_fZDARate));
+    std::string strBody = "PMCAG,005,0";
+    for (int i = I_GGA; i < I_SENTENCES; ++i) {
+        const ESentence eSentence = static_cast<ESentence>(i);
+        strBody += std::string(",") + (pcSentenceName(eSentence) + 2) + "," +
+            pcRateCode(bOutput(eSentence), fRate(eSentence));
+    }
+    return strSentence(strBody);
 }
 
 std::string CAutonomousNovatel::strFrame(unsigned char ucId, const unsigned char* pucPayload, unsigned uiLength)
@@ -74,7 +77,7 @@ void CAutonomousNovatel::vWriteFrame(unsigned char ucId, const unsigned char* pu
     m_rclPort.iWriteBuffer(strBytes.data(), strBytes.size(), &ulWritten, 0);
 }
 
-void CAutonomousNovatel::vSendConfiguration()
+void CAutonomousNovatel::vSendOutput(ESentence)
 {
     vWrite(strConfiguration());
 }
@@ -93,66 +96,6 @@ void CAutonomousNovatel::vCommit()
     vPause(10);
     vWriteFrame(UC_ID_COMMIT, aucCommit, sizeof aucCommit);
     vPause(10);
-}
-
-void CAutonomousNovatel::vSetGGAOutput(bool bOn)
-{
-    m_bGGAOutput = bOn;
-    vSendConfiguration();
-}
-
-void CAutonomousNovatel::vSetGGARate(float fHz)
-{
-    m_fGGARate = fHz;
-    vSetGGAOutput(m_bGGAOutput);
-}
-
-void CAutonomousNovatel::vSetGSAOutput(bool bOn)
-{
-    m_bGSAOutput = bOn;
-    vSendConfiguration();
-}
-
-void CAutonomousNovatel::vSetGSARate(float fHz)
-{
-    m_fGSARate = fHz;
-    vSetGSAOutput(m_bGSAOutput);
-}
-
-void CAutonomousNovatel::vSetGSVOutput(bool bOn)
-{
-    m_bGSVOutput = bOn;
-    vSendConfiguration();
-}
-
-void CAutonomousNovatel::vSetGSVRate(float fHz)
-{
-    m_fGSVRate = fHz;
-    vSetGSVOutput(m_bGSVOutput);
-}
-
-void CAutonomousNovatel::vSetVTGOutput(bool bOn)
-{
-    m_bVTGOutput = bOn;
-    vSendConfiguration();
-}
-
-void CAutonomousNovatel::vSetVTGRate(float fHz)
-{
-    m_fVTGRate = fHz;
-    vSetVTGOutput(m_bVTGOutput);
-}
-
-void CAutonomousNovatel::vSetZDAOutput(bool bOn)
-{
-    m_bZDAOutput = bOn;
-    vSendConfiguration();
-}
-
-void CAutonomousNovatel::vSetZDARate(float fHz)
-{
-    m_fZDARate = fHz;
-    vSetZDAOutput(m_bZDAOutput);
 }
 
 void CAutonomousNovatel::vSetDifferentialMode(bool bCorrections, bool bAllowType0)

@@ -14,16 +14,6 @@ public:
     // The port stays the caller's and must outlive the configurer.
     explicit CAutonomousNovatel(CComPort& rclPort);
 
-    void vSetGGAOutput(bool bOn) override;
-    void vSetGGARate(float fHz) override;
-    void vSetGSAOutput(bool bOn) override;
-    void vSetGSARate(float fHz) override;
-    void vSetGSVOutput(bool bOn) override;
-    void vSetGSVRate(float fHz) override;
-    void vSetVTGOutput(bool bOn) override;
-    void vSetVTGRate(float fHz) override;
-    void vSetZDAOutput(bool bOn) override;
-    void vSetZDARate(float fHz) override;
     void vSetDifferential(const SPRNMask& rstPRNs, bool bCorrections, bool bAllowType0) override;
     virtual void vSetDifferentialMode(bool bCorrections, bool bAllowType0);
 
@@ -35,8 +25,11 @@ public:
     // "$" + body + "*" + the NMEA checksum of the body + CR LF.
     static std::string strSentence(const std::string& strBody);
 
+protected:
+    // Every output change sends the whole configuration.
+    void vSendOutput(ESentence) override;
+
 private:
-    void vSendConfiguration();
     void vReset();
     void vCommit();
     void vWrite(const std::string& str);

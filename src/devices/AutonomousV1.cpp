@@ -56,65 +56,14 @@ void CAutonomousV1::vLog(const char* pcName, float fHz, bool bOn)
     vWriteAndDrain(strLogCommand(pcName, fHz, bOn).c_str());
 }
 
-void CAutonomousV1::vSetGGAOutput(bool bOn)
+void CAutonomousV1::vSendOutput(ESentence eSentence)
 {
-    m_bGGAOutput = bOn;
-    vLog("GPGGA", m_fGGARate, false);
-    vLog("GPGGALONG", m_fGGARate, bOn);
-}
-
-void CAutonomousV1::vSetGGARate(float fHz)
-{
-    m_fGGARate = fHz;
-    vSetGGAOutput(m_bGGAOutput);
-}
-
-void CAutonomousV1::vSetGSAOutput(bool bOn)
-{
-    m_bGSAOutput = bOn;
-    vLog("GPGSA", m_fGSARate, bOn);
-}
-
-void CAutonomousV1::vSetGSARate(float fHz)
-{
-    m_fGSARate = fHz;
-    vSetGSAOutput(m_bGSAOutput);
-}
-
-void CAutonomousV1::vSetGSVOutput(bool bOn)
-{
-    m_bGSVOutput = bOn;
-    vLog("GPGSV", m_fGSVRate, bOn);
-}
-
-void CAutonomousV1::vSetGSVRate(float fHz)
-{
-    m_fGSVRate = fHz;
-    vSetGSVOutput(m_bGSVOutput);
-}
-
-void CAutonomousV1::vSetVTGOutput(bool bOn)
-{
-    m_bVTGOutput = bOn;
-    vLog("GPVTG", m_fVTGRate, bOn);
-}
-
-void CAutonomousV1::vSetVTGRate(float fHz)
-{
-    m_fVTGRate = fHz;
-    vSetVTGOutput(m_bVTGOutput);
-}
-
-void CAutonomousV1::vSetZDAOutput(bool bOn)
-{
-    m_bZDAOutput = bOn;
-    vLog("GPZDA", m_fZDARate, bOn);
-}
-
-void CAutonomousV1::vSetZDARate(float fHz)
-{
-    m_fZDARate = fHz;
-    vSetZDAOutput(m_bZDAOutput);
+    if (eSentence == I_GGA) {
+        vLog("GPGGA", fRate(I_GGA), false);
+        vLog("GPGGALONG", fRate(I_GGA), bOutput(I_GGA));
+    } else {
+        vLog(pcSentenceName(eSentence), fRate(eSentence), bOutput(eSentence));
+    }
 }
 
 void CAutonomousV1::vSetDifferential(const SPRNMask& rstPRNs, bool bCorrections, bool bAllowType0)

@@ -16,21 +16,15 @@ public:
     // The port stays the caller's and must outlive the configurer.
     explicit CAutonomousV1(CComPort& rclPort);
 
-    void vSetGGAOutput(bool bOn) override;
-    void vSetGGARate(float fHz) override;
-    void vSetGSAOutput(bool bOn) override;
-    void vSetGSARate(float fHz) override;
-    void vSetGSVOutput(bool bOn) override;
-    void vSetGSVRate(float fHz) override;
-    void vSetVTGOutput(bool bOn) override;
-    void vSetVTGRate(float fHz) override;
-    void vSetZDAOutput(bool bOn) override;
-    void vSetZDARate(float fHz) override;
     // No PRN selected counts as no corrections wanted.
     void vSetDifferential(const SPRNMask& rstPRNs, bool bCorrections, bool bAllowType0) override;
 
     // "LOG <name> ONTIME <seconds>" when on, "UNLOG <name>" when off.
     static std::string strLogCommand(const char* pcName, float fHz, bool bOn);
+
+protected:
+    // GGA is logged as "GPGGALONG" (after "UNLOG GPGGA").
+    void vSendOutput(ESentence eSentence) override;
 
 private:
     void vWrite(const char* pcText);

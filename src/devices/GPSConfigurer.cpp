@@ -45,3 +45,21 @@ int CGPSConfigurer::SPRNMask::iNthSelected(int iNth) const
             return iPRN;
     return -1;
 }
+
+const char* CGPSConfigurer::pcSentenceName(ESentence eSentence)
+{
+    static const char* const s_apcNames[I_SENTENCES] = {"GPGGA", "GPGSA", "GPGSV", "GPVTG", "GPZDA"};
+    return s_apcNames[eSentence];
+}
+
+void CGPSConfigurer::vSetOutput(ESentence eSentence, bool bOn)
+{
+    m_abOutput[eSentence] = bOn;
+    vSendOutput(eSentence);
+}
+
+void CGPSConfigurer::vSetRate(ESentence eSentence, float fHz)
+{
+    m_afRate[eSentence] = fStoredRate(eSentence, fHz);
+    vSetOutput(eSentence, m_abOutput[eSentence]);
+}

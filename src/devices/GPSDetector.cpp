@@ -134,13 +134,16 @@ bool CGPSDetector::bProbeV1()
 bool CGPSDetector::bProbeV1Once()
 {
     m_rclPort.iFlushRXBuffer();
-    if (!bWrite("log version once\r\n"))
-        return false;
+    return bWrite("log version once\r\n") && bListenForLine("<OK", I_V1_WINDOW_MS);
+}
+
+bool CGPSDetector::bListenForLine(const char* pcStart, int iWindowMs)
+{
     const TimeStuff::CStopWatch clSinceWrite;
-    while (clSinceWrite.iMilliseconds() < I_V1_WINDOW_MS) {
+    while (clSinceWrite.iMilliseconds() < iWindowMs) {
         std::string strLine;
         const int iRC = iReadLine(&strLine);
-        if (iRC == CComPort::I_RES_SUCCESS && strLine.size() >= 2 && bStartsWith(strLine, "<OK"))
+        if (iRC == CComPort::I_RES_SUCCESS && strLine.size() >= 2 && bStartsWith(strLine, pcStart))
             return true;
         if (bPortFailed(iRC))
             return false;
@@ -178,16 +181,5 @@ bool CGPSDetector::bProbeJSeries()
 
 bool CGPSDetector::bProbeNovatel()
 {
-    if (!bWrite("$PMCAG,004,908*5D\r\n"))
-        return false;
-    const TimeStuff::CStopWatch clSinceWrite;
-    while (clSinceWrite.iMilliseconds() < I_NOVATEL_WINDOW_MS) {
-        std::string strLine;
-        const int iRC = iReadLine(&strLine);
-        if (iRC == CComPort::I_RES_SUCCESS && strLine.size() >= 2 && bStartsWith(strLine, "$PMCAG,908"))
-            return true;
-        if (bPortFailed(iRC))
-            return false;
-    }
-    return false;
+    return bWrite("$PMCAG,004,908*5D\r\n") && bListenForLine("$PMCAG,908", I_NOVATEL_WINDOW_MS);
 }

@@ -46,6 +46,9 @@ private:
     bool bProbeV1Once();
     bool bProbeJSeries();
     bool bProbeNovatel();
+    // Reads lines until one starts with the text (true) or the window since
+    // the probe was written has passed, or the port failed.
+    bool bListenForLine(const char* pcStart, int iWindowMs);
     // One line (LF-terminated, at most 200 bytes, 200 ms): its result code.
     int iReadLine(std::string* pstrLine);
     bool bWrite(const char* pcText);

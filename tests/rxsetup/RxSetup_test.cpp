@@ -3,6 +3,7 @@
 // with boardsim as the GPS driver, followed by fixrelay on the same port.
 #include "devices/KSFamilyGPS.h"
 
+#include "DriverRecords.h"
 #include "SimReceiver.h"
 #include "StandIns.h"
 
@@ -195,27 +196,6 @@ TEST_F(RxSetupCommandLine, PortThatCannotBeOpened)
                              m_clRoot.strPath("/dev/ttymxc2") + "\niRC = 100\n");
 }
 
-// The records as a reader process gets them through the device library.
-struct SRecords {
-    KSFamily::GPS::SGGA stGGA;
-    KSFamily::GPS::SVTG stVTG;
-};
-
-SRecords stReadRecords()
-{
-    SRecords st{};
-    const SChildResult stChild = TestSupport::stRunInChild([] {
-        if (KSFamily::GPS::iGetFd() < 0)
-            return 1;
-        const SRecords stRead{KSFamily::GPS::stGetGGA(), KSFamily::GPS::stGetVTG()};
-        std::fwrite(&stRead, sizeof stRead, 1, stdout);
-        return 0;
-    });
-    EXPECT_EQ(stChild.iExitStatus, 0);
-    if (stChild.strOut.size() == sizeof st)
-        std::memcpy(&st, stChild.strOut.data(), sizeof st);
-    return st;
-}
 
 long lMsSince(std::chrono::steady_clock::time_point t)
 {
@@ -277,7 +257,7 @@ protected:
 
     // fixrelay on the pty until iRecords more records are stored; the
     // records as a reader gets them.
-    SRecords stRelay(const CScriptedReceiver& rclRx, int iRecords)
+    TestSupport::SDriverRecords stRelay(const CScriptedReceiver& rclRx, int iRecords)
     {
         const int iBefore = std::stoi(strProperty("gps.records"));
         TestSupport::CProcess clRelay(strProgram("fixrelay"), {"-n", "-q", rclRx.strPort()});
@@ -285,7 +265,7 @@ protected:
         while (std::stoi(strProperty("gps.records")) < iBefore + iRecords && lMsSince(tStart) < 10000)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         EXPECT_GE(std::stoi(strProperty("gps.records")), iBefore + iRecords);
-        const SRecords st = stReadRecords();
+        const TestSupport::SDriverRecords st = TestSupport::stReadDriverRecords();
         clRelay.iStop();
         return st;
     }
@@ -314,7 +294,7 @@ TEST_F(RxSetupRun, JSeriesWithoutAndThenWithVTG)
     EXPECT_EQ(clRx.iPeriodMs("GPGGA"), 200);
     EXPECT_EQ(clRx.iPeriodMs("GPVTG"), 0);
 
-    SRecords stRecords = stRelay(clRx, 10);
+    TestSupport::SDriverRecords stRecords = stRelay(clRx, 10);
     EXPECT_EQ(stRecords.stGGA.ucValid, 1);
     EXPECT_NEAR(stRecords.stGGA.iPeriodMs, 200, 1);
     EXPECT_EQ(stRecords.stVTG.ucValid, 0); // never stored
@@ -355,7 +335,7 @@ TEST_F(RxSetupRun, V1At9600)
     EXPECT_EQ(clRx.iBaud(), 19200);
     EXPECT_GE(lPauseBefore(clRx, "sbascontrol enable auto 122 none"), 900);
 
-    const SRecords stRecords = stRelay(clRx, 10);
+    const TestSupport::SDriverRecords stRecords = stRelay(clRx, 10);
     EXPECT_NEAR(stRecords.stGGA.iPeriodMs, 200, 1);
     EXPECT_EQ(stRecords.stVTG.ucValid, 0);
 }
@@ -384,7 +364,7 @@ TEST_F(RxSetupRun, Novatel)
     EXPECT_GE(lPauseBefore(clRx, "01 3F C0 08 55 47 50 53 2D 31 30 30 05 03"), 900);
     EXPECT_EQ(clRx.iPeriodMs("GPGSA"), 1000);
 
-    const SRecords stRecords = stRelay(clRx, 20);
+    const TestSupport::SDriverRecords stRecords = stRelay(clRx, 20);
     EXPECT_NEAR(stRecords.stGGA.iPeriodMs, 200, 1);
     EXPECT_EQ(stRecords.stVTG.ucValid, 1);
 }

@@ -104,6 +104,17 @@ public:
         return str;
     }
 
+    // Raw mode on the port, as a serial line has before a program sets it:
+    // a pty starts cooked and would echo the receiver's bytes back to it.
+    void vMakeRaw()
+    {
+        termios st;
+        if (m_iSlave >= 0 && ::tcgetattr(m_iSlave, &st) == 0) {
+            ::cfmakeraw(&st);
+            ::tcsetattr(m_iSlave, TCSANOW, &st);
+        }
+    }
+
     // Drops what waits in the port's input queue, unread by the program.
     void vDropPortInput()
     {
@@ -195,6 +206,7 @@ public:
     {
         if (!m_clLine.bOpen())
             return;
+        m_clLine.vMakeRaw();
         // A full input queue loses bytes, as a UART overrun does, instead of
         // stopping the receiver.
         ::fcntl(m_clLine.iMasterFd(), F_SETFL, ::fcntl(m_clLine.iMasterFd(), F_GETFL) | O_NONBLOCK);
