@@ -181,6 +181,10 @@ int CLinuxComPort::iReadTermString(char* pcBuffer, char cTerm, unsigned long ulM
     *pulRead = 0;
     if (ulMax == 0)
         return I_RES_BUFFER_LIMIT;
+    if (ulMax == 1) { // room for the zero only
+        pcBuffer[0] = '\0';
+        return I_RES_BUFFER_LIMIT;
+    }
     if (!bIsOpen()) {
         pcBuffer[0] = '\0';
         return I_RES_NOT_OPEN;

@@ -108,9 +108,7 @@ TEST(GPSDetector, V1At9600IsFoundThereAndMovedTo19200)
     EXPECT_EQ(clRx.iPortBaud(), 19200);
     EXPECT_EQ(clRx.iBaud(), 19200);
     // Everything after the speed change was heard at the new speed.
-    const auto tStart = std::chrono::steady_clock::now();
-    while (clRx.astCommands().size() < 5 && lMsSince(tStart) < 2000)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    clRx.vWaitUntilHeard();
     const std::vector<CScriptedReceiver::SCommand> ast = clRx.astCommands();
     ASSERT_EQ(ast.size(), 5u);
     const std::pair<const char*, int> astExpected[] = {{"log version once", 9600},
@@ -135,7 +133,7 @@ TEST(GPSDetector, SilentReceiverIsUnknownAfterTheWindowsAndHearsOnlyProbes)
     const long lMs = lMsSince(tStart);
     EXPECT_GE(lMs, I_WINDOWS_MS - 600);
     EXPECT_LE(lMs, I_WINDOWS_MS + I_SLACK_MS);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    clRx.vWaitUntilHeard();
     EXPECT_EQ(clRx.strHeard(), S_ALL_PROBES);
     EXPECT_EQ(clPort.rcl().iGetBaudRate(), 19200); // back where it was
 
@@ -147,7 +145,7 @@ TEST(GPSDetector, SilentReceiverIsUnknownAfterTheWindowsAndHearsOnlyProbes)
     CGPSConfigurer::SPRNMask stMask;
     pclConfigurer->vSetGGAOutput(true);
     pclConfigurer->vSetDifferential(stMask, true, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    clRx.vWaitUntilHeard();
     EXPECT_EQ(clRx.strHeard(), S_ALL_PROBES);
 }
 

@@ -63,6 +63,7 @@ TEST_F(LinuxComPortTest, TerminatedReads)
         {"terminator kept and counted", "hello\nworld", '\n', 200, 0, "hello\n"},
         {"zero byte", std::string("ab\0cd\n", 6), '\n', 200, CComPort::I_RES_ZERO_BYTE, "ab"},
         {"maximum before the terminator", "abcd\n", '\n', 4, CComPort::I_RES_BUFFER_LIMIT, "abc"},
+        {"room for the zero only", "abcd\n", '\n', 1, CComPort::I_RES_BUFFER_LIMIT, ""},
     };
     for (const SCase& rst : ast) {
         SCOPED_TRACE(rst.pcName);
@@ -76,6 +77,7 @@ TEST_F(LinuxComPortTest, TerminatedReads)
         EXPECT_EQ(ulRead, rst.strRead.size());
         EXPECT_EQ(std::string(ac, ulRead), rst.strRead);
         EXPECT_EQ(ac[ulRead], '\0');
+        EXPECT_EQ(ac[rst.ulMax], '#'); // nothing written past the maximum
         EXPECT_LT(lMsSince(tStart), 1000);
         if (rst.iResult == 0 && rst.strRead.find('\n') == std::string::npos) {
             EXPECT_GE(lMsSince(tStart), 95); // it waited out the time-out

@@ -230,9 +230,9 @@ protected:
         const auto tStart = std::chrono::steady_clock::now();
         SChildResult st = stRun(astrArgs);
         m_lRunMs = lMsSince(tStart);
+        rclRx.vWaitUntilHeard();
         // The program closed the port: what waited in it is gone, as on a
         // real port at its last close.
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         rclRx.vDropPortInput();
         return st;
     }
@@ -402,6 +402,7 @@ TEST(RxSetupWithoutDriver, MissingControlNodeIsReportedAndTheReceiverConfigured)
     ::setenv("LIBKESTRANE_COM0", clRx.strPort().c_str(), 1);
     const SChildResult st = stRun({"/dev/ttymxc0"});
     ::unsetenv("LIBKESTRANE_COM0");
+    clRx.vWaitUntilHeard();
     EXPECT_EQ(st.iExitStatus, 0);
     EXPECT_EQ(st.strErr, "open gps_ctl: No such file or directory\n");
     EXPECT_NE(st.strOut.find("\nInitializing JSeries receiver\n"), std::string::npos);

@@ -29,6 +29,7 @@
 #include <mutex>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <string>
 #include <termios.h>
 #include <thread>
@@ -301,6 +302,23 @@ public:
         m_clLine.vDropPortInput();
     }
 
+    // Waits until the receiver has taken every byte the program wrote (at
+    // most iTimeoutMs): call after the program ended, before the checks.
+    void vWaitUntilHeard(int iTimeoutMs = 2000)
+    {
+        const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(iTimeoutMs);
+        while (std::chrono::steady_clock::now() < tEnd) {
+            int iWaiting = 0;
+            if (bUnpluggedNow() || (::ioctl(m_clLine.iMasterFd(), FIONREAD, &iWaiting) == 0 && iWaiting == 0))
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        // Two turns of the receiver's loop: what it read is handled.
+        const unsigned uiTurn = m_uiTurns;
+        while (m_uiTurns < uiTurn + 2 && std::chrono::steady_clock::now() < tEnd)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
     // The sentences it sends for a log name.
     static std::string strOutputOf(const std::string& strLog) { return strLog == "GPGGALONG" ? "GPGGA" : strLog; }
 
@@ -329,6 +347,7 @@ private:
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
             vSendDue();
+            ++m_uiTurns;
         }
     }
 
@@ -559,6 +578,7 @@ private:
     const std::chrono::steady_clock::time_point m_tStart;
     mutable std::mutex m_clMutex;
     std::atomic<bool> m_bStop{false};
+    std::atomic<unsigned> m_uiTurns{0};
     std::thread m_clThread;
 
     EAnswerStyle m_eStyle = Normal;
