@@ -3,6 +3,7 @@
 #include "devices/GpsDriverRecords.h"
 #include "devices/KSFamilyGPS.h"
 
+#include "DriverRecords.h"
 #include "SimReceiver.h"
 #include "StandIns.h"
 
@@ -109,28 +110,6 @@ private:
     TestSupport::CProcess m_clProcess;
 };
 
-// The records as a reader process gets them through the device library.
-struct SRecords {
-    KSFamily::GPS::SGGA stGGA;
-    KSFamily::GPS::SVTG stVTG;
-    KSFamily::GPS::SZDA stZDA;
-};
-
-SRecords stReadRecords()
-{
-    SRecords st{};
-    const TestSupport::SChildResult stChild = TestSupport::stRunInChild([] {
-        if (KSFamily::GPS::iGetFd() < 0)
-            return 1;
-        const SRecords stRead{KSFamily::GPS::stGetGGA(), KSFamily::GPS::stGetVTG(), KSFamily::GPS::stGetZDA()};
-        std::fwrite(&stRead, sizeof stRead, 1, stdout);
-        return 0;
-    });
-    EXPECT_EQ(stChild.iExitStatus, 0);
-    if (stChild.strOut.size() == sizeof st)
-        std::memcpy(&st, stChild.strOut.data(), sizeof st);
-    return st;
-}
 
 class FixRelayTest : public ::testing::Test {
 protected:
@@ -205,7 +184,7 @@ TEST_F(FixRelayTest, FindsEverySpeedAndEveryProgramGetsTheRecords)
         vSleepMs(200);
     }
     const int iLast = iHundredths - 20;
-    const SRecords st = stReadRecords();
+    const TestSupport::SDriverRecords st = TestSupport::stReadDriverRecords();
 
     EXPECT_EQ(st.stGGA.ucValid, 1);
     EXPECT_NEAR(st.stGGA.dLatitude, 48.1173, 1e-12);
@@ -282,7 +261,7 @@ TEST_F(FixRelayTest, BadInputGivesNoRecordAndTheDaemonRunsOn)
     vSleepMs(500);
     EXPECT_EQ(iStored(), iBefore + 2);
     EXPECT_TRUE(clRelay.bRunning());
-    const SRecords st = stReadRecords();
+    const TestSupport::SDriverRecords st = TestSupport::stReadDriverRecords();
     EXPECT_EQ(st.stGGA.stGpsTime.iSec % 86400, 40001);
     EXPECT_EQ(st.stZDA.ucValid, 0); // never stored
     EXPECT_NE(clDup.strReceive(100).find(S_NOTICE), std::string::npos);

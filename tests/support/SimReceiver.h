@@ -9,17 +9,32 @@
 // nothing of the sentences survives and many bytes have their top bit set.
 // A pty has no framing-error counters, so the program sees none. Link
 // orvane_core.
+//
+// CScriptedReceiver (below) is a receiver of one family (V1, JSeries,
+// Novatel, or silent) that answers the configurer's probes and commands from
+// its own thread, records what it took and sends its sentences at the rates
+// it was told.
 #pragma once
 
 #include "core/NMEAStuff.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <string>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace TestSupport {
 
@@ -90,6 +105,24 @@ public:
         return str;
     }
 
+    // Raw mode on the port, as a serial line has before a program sets it:
+    // a pty starts cooked and would echo the receiver's bytes back to it.
+    void vMakeRaw()
+    {
+        termios st;
+        if (m_iSlave >= 0 && ::tcgetattr(m_iSlave, &st) == 0) {
+            ::cfmakeraw(&st);
+            ::tcsetattr(m_iSlave, TCSANOW, &st);
+        }
+    }
+
+    // Drops what waits in the port's input queue, unread by the program.
+    void vDropPortInput()
+    {
+        if (m_iSlave >= 0)
+            ::tcflush(m_iSlave, TCIFLUSH);
+    }
+
     // Pulls the plug: the port hangs up and its name goes away.
     void vUnplug()
     {
@@ -118,6 +151,450 @@ private:
     int m_iMaster = -1;
     int m_iSlave = -1;
     std::string m_strPort;
+};
+
+// The termios code of a baud rate and back (0 for a rate not in the table).
+inline speed_t uiSpeedOfBaud(int iBaud)
+{
+    switch (iBaud) {
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    default: return 0;
+    }
+}
+inline int iBaudOfSpeed(speed_t uiSpeed)
+{
+    for (const int iBaud : {4800, 9600, 19200, 38400, 57600, 115200})
+        if (uiSpeedOfBaud(iBaud) == uiSpeed)
+            return iBaud;
+    return 0;
+}
+
+// A receiver of one family on a pty, run by its own thread until destroyed.
+//
+// It hears a command only while the port's speed is its own; at another
+// speed the bytes are garbage to it and the line they fall in is lost. Each
+// command it took is recorded with the speed and the time it came (a
+// Novatel binary frame as its bytes in hex, "01 6E 91 01 40 41 01"). It
+// sends GGA and VTG once a second until told otherwise, and afterwards each
+// sentence at the period it was given: V1 "LOG name ONTIME s" / "UNLOG name",
+// JSeries "$JASC,name,rate" (",0" off, ",.2"), Novatel "$PMCAG,005,..." ("999"
+// 5 Hz, "001" 1 Hz, "000" off). Sentence times step by the period from
+// 12:00:00 on the receiver's clock. The answers to the probes are: V1 "<OK",
+// JSeries "$>JAPP,...", Novatel "$PMCAG,908,...".
+//
+// The answer styles stand for faulty receivers: garbage, NUL bytes or lines
+// over 200 bytes in place of the answers, answers cut in two with a pause
+// (vSetSplit), or sent one byte at a time, or a receiver that is unplugged
+// when it hears its n-th line (vSetUnplugAfter).
+class CScriptedReceiver {
+public:
+    enum EFamily { Silent, V1, JSeries, Novatel };
+    enum EAnswerStyle { Normal, Garbage, NulBytes, LongLines, Split, ByteByByte };
+
+    struct SCommand {
+        std::string strText; // the line without CR LF
+        int iBaud;           // the speed it came at
+        long lMs;            // when it came, ms since the receiver started
+    };
+
+    explicit CScriptedReceiver(EFamily eFamily, int iBaud = 19200)
+        : m_clLine(uiSpeedOfBaud(iBaud)), m_eFamily(eFamily), m_iBaud(iBaud), m_tStart(std::chrono::steady_clock::now())
+    {
+        if (!m_clLine.bOpen())
+            return;
+        m_clLine.vMakeRaw();
+        // A full input queue loses bytes, as a UART overrun does, instead of
+        // stopping the receiver.
+        ::fcntl(m_clLine.iMasterFd(), F_SETFL, ::fcntl(m_clLine.iMasterFd(), F_GETFL) | O_NONBLOCK);
+        if (eFamily != Silent) {
+            m_mapPeriods["GPGGA"] = 1000;
+            m_mapPeriods["GPVTG"] = 1000;
+        }
+        m_clThread = std::thread([this] { vRun(); });
+    }
+    ~CScriptedReceiver()
+    {
+        m_bStop = true;
+        if (m_clThread.joinable())
+            m_clThread.join();
+    }
+    CScriptedReceiver(const CScriptedReceiver&) = delete;
+    CScriptedReceiver& operator=(const CScriptedReceiver&) = delete;
+
+    bool bOpen() const { return m_clLine.bOpen(); }
+    const std::string& strPort() const { return m_clLine.strPort(); }
+
+    // Set before the program talks to it.
+    void vSetAnswerStyle(EAnswerStyle eStyle)
+    {
+        std::lock_guard<std::mutex> cl(m_clMutex);
+        m_eStyle = eStyle;
+    }
+    // Answers cut after uiBytes, the rest iPauseMs later.
+    void vSetSplit(size_t uiBytes, int iPauseMs)
+    {
+        std::lock_guard<std::mutex> cl(m_clMutex);
+        m_eStyle = Split;
+        m_uiSplitAt = uiBytes;
+        m_iSplitPauseMs = iPauseMs;
+    }
+    // Pulls its own plug on hearing its n-th line (1 = the first).
+    void vSetUnplugAfter(int iLines)
+    {
+        std::lock_guard<std::mutex> cl(m_clMutex);
+        m_iUnplugAfter = iLines;
+    }
+
+    std::vector<SCommand> astCommands() const
+    {
+        std::lock_guard<std::mutex> cl(m_clMutex);
+        return m_astCommands;
+    }
+    std::vector<std::string> astrCommands() const
+    {
+        std::vector<std::string> astr;
+        for (const SCommand& rst : astCommands())
+            astr.push_back(rst.strText);
+        return astr;
+    }
+    // Every byte the program wrote, whatever the speed.
+    std::string strHeard() const
+    {
+        std::lock_guard<std::mutex> cl(m_clMutex);
+        return m_strHeard;
+    }
+    int iBaud() const
+    {
+        std::lock_guard<std::mutex> cl(m_clMutex);
+        return m_iBaud;
+    }
+    // The speed the program set on the port (baud, 0 when unplugged).
+    int iPortBaud() const
+    {
+        std::lock_guard<std::mutex> cl(m_clMutex);
+        return m_bUnplugged ? 0 : iBaudOfSpeed(m_clLine.uiPortSpeed());
+    }
+    // Period of a sentence ("GPGGA", ...) in ms, 0 while off.
+    int iPeriodMs(const std::string& strSentence) const
+    {
+        std::lock_guard<std::mutex> cl(m_clMutex);
+        int iMs = 0;
+        for (const auto& rcl : m_mapPeriods)
+            if (strOutputOf(rcl.first) == strSentence && rcl.second > 0)
+                iMs = iMs == 0 ? rcl.second : std::min(iMs, rcl.second);
+        return iMs;
+    }
+    bool bUnplugged() const
+    {
+        std::lock_guard<std::mutex> cl(m_clMutex);
+        return m_bUnplugged;
+    }
+    // Drops what waits in the port's input, as the last close of a real
+    // port does (the test holds the pty open between the programs).
+    void vDropPortInput()
+    {
+        std::lock_guard<std::mutex> cl(m_clMutex);
+        m_clLine.vDropPortInput();
+    }
+
+    // Waits until the receiver has taken every byte the program wrote (at
+    // most iTimeoutMs): call after the program ended, before the checks.
+    void vWaitUntilHeard(int iTimeoutMs = 2000)
+    {
+        const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(iTimeoutMs);
+        while (std::chrono::steady_clock::now() < tEnd) {
+            int iWaiting = 0;
+            if (bUnpluggedNow() || (::ioctl(m_clLine.iMasterFd(), FIONREAD, &iWaiting) == 0 && iWaiting == 0))
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        // Two turns of the receiver's loop: what it read is handled.
+        const unsigned uiTurn = m_uiTurns;
+        while (m_uiTurns < uiTurn + 2 && std::chrono::steady_clock::now() < tEnd)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    // The sentences it sends for a log name.
+    static std::string strOutputOf(const std::string& strLog) { return strLog == "GPGGALONG" ? "GPGGA" : strLog; }
+
+private:
+    struct SPending {
+        long lDueMs;
+        std::string strBytes;
+    };
+
+    long lNowMs() const
+    {
+        return static_cast<long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_tStart).count());
+    }
+
+    void vRun()
+    {
+        while (!m_bStop) {
+            pollfd st{m_clLine.iMasterFd(), POLLIN, 0};
+            if (!bUnpluggedNow() && ::poll(&st, 1, 5) > 0 && (st.revents & POLLIN) != 0) {
+                char ac[512];
+                const ssize_t iGot = ::read(st.fd, ac, sizeof ac);
+                if (iGot > 0)
+                    vHear(std::string(ac, static_cast<size_t>(iGot)));
+            } else if (bUnpluggedNow()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            vSendDue();
+            ++m_uiTurns;
+        }
+    }
+
+    bool bUnpluggedNow() const
+    {
+        std::lock_guard<std::mutex> cl(m_clMutex);
+        return m_bUnplugged;
+    }
+
+    void vHear(const std::string& strBytes)
+    {
+        std::lock_guard<std::mutex> cl(m_clMutex);
+        m_strHeard += strBytes;
+        if (m_eFamily == Silent)
+            return;
+        if (iBaudOfSpeed(m_clLine.uiPortSpeed()) != m_iBaud) {
+            // Garbage to this receiver: the line it fell in is lost.
+            m_strPartial.clear();
+            m_strFrame.clear();
+            return;
+        }
+        for (const char c : strBytes)
+            vHearByte(c);
+    }
+
+    void vHearByte(char c)
+    {
+        if (m_bUnplugged)
+            return;
+        const unsigned char uc = static_cast<unsigned char>(c);
+        if (!m_strFrame.empty() || (m_eFamily == Novatel && m_strPartial.empty() && uc == 0x01)) {
+            m_strFrame += c;
+            vFrameByte();
+            return;
+        }
+        if (c != '\n') {
+            if (c != '\r')
+                m_strPartial += c;
+            return;
+        }
+        const std::string strLine = m_strPartial;
+        m_strPartial.clear();
+        if (strLine.empty())
+            return;
+        m_astCommands.push_back({strLine, m_iBaud, lNowMs()});
+        if (m_iUnplugAfter > 0 && static_cast<int>(m_astCommands.size()) >= m_iUnplugAfter) {
+            m_clLine.vUnplug();
+            m_bUnplugged = true;
+            return;
+        }
+        if (m_eFamily == V1)
+            vTakeV1(strLine);
+        else if (m_eFamily == JSeries)
+            vTakeJSeries(strLine);
+        else
+            vTakeNovatel(strLine);
+    }
+
+    // 0x01, id, 255 - id, n, n bytes, 16-bit sum: recorded as hex.
+    void vFrameByte()
+    {
+        const size_t uiSize = m_strFrame.size();
+        if (uiSize == 3 && static_cast<unsigned char>(m_strFrame[1]) + static_cast<unsigned char>(m_strFrame[2]) != 255) {
+            m_strPartial = m_strFrame; // not a frame after all
+            m_strFrame.clear();
+            return;
+        }
+        if (uiSize < 4 || uiSize < static_cast<unsigned char>(m_strFrame[3]) + 6u)
+            return;
+        std::string strHex;
+        unsigned uiSum = 0;
+        for (size_t ui = 0; ui < uiSize; ++ui) {
+            char ac[4];
+            std::snprintf(ac, sizeof ac, ui == 0 ? "%02X" : " %02X", static_cast<unsigned char>(m_strFrame[ui]));
+            strHex += ac;
+            if (ui + 2 < uiSize)
+                uiSum += static_cast<unsigned char>(m_strFrame[ui]);
+        }
+        const unsigned uiGot = static_cast<unsigned char>(m_strFrame[uiSize - 2]) |
+            (static_cast<unsigned>(static_cast<unsigned char>(m_strFrame[uiSize - 1])) << 8);
+        m_astCommands.push_back({(uiGot == (uiSum & 0xFFFFu) ? "" : "BAD ") + strHex, m_iBaud, lNowMs()});
+        m_strFrame.clear();
+    }
+
+    void vTakeV1(const std::string& strLine)
+    {
+        char acName[32] = {};
+        char acPeriod[32] = {};
+        int iBaud = 0;
+        if (strLine == "log version once") {
+            vAnswer("<OK\r\n[COM1] V1 SIM 1.0\r\n");
+        } else if (std::sscanf(strLine.c_str(), "COM %d", &iBaud) == 1 && uiSpeedOfBaud(iBaud) != 0) {
+            m_iBaud = iBaud;
+            m_clLine.vSetSpeed(uiSpeedOfBaud(iBaud));
+        } else if (std::sscanf(strLine.c_str(), "LOG %31s ONTIME %31s", acName, acPeriod) == 2) {
+            char* pcEnd = nullptr;
+            const double dSeconds = std::strtod(acPeriod, &pcEnd);
+            if (*pcEnd == '\0' && std::isfinite(dSeconds) && dSeconds > 0.0)
+                vSetPeriod(acName, static_cast<int>(std::lround(dSeconds * 1000.0)));
+        } else if (std::sscanf(strLine.c_str(), "UNLOG %31s", acName) == 1) {
+            vSetPeriod(acName, 0);
+        }
+    }
+
+    void vTakeJSeries(const std::string& strLine)
+    {
+        char acName[32] = {};
+        char acRate[32] = {};
+        if (strLine == "$JAPP") {
+            vAnswer("$>JAPP,WAAS,DIFX\r\n");
+        } else if (std::sscanf(strLine.c_str(), "$JASC,%31[^,],%31s", acName, acRate) == 2) {
+            const std::string strRate = acRate;
+            if (strRate == ".2")
+                vSetPeriod(acName, 5000);
+            else if (strRate == "0")
+                vSetPeriod(acName, 0);
+            else if (strRate == "1" || strRate == "5" || strRate == "10" || strRate == "20")
+                vSetPeriod(acName, 1000 / std::atoi(acRate));
+        }
+    }
+
+    void vTakeNovatel(const std::string& strLine)
+    {
+        if (strLine == "$PMCAG,004,908*5D") {
+            vAnswer(CSimReceiver::strSentence("PMCAG,908,SIM NOVATEL 1.0"));
+            return;
+        }
+        const size_t uiStar = strLine.rfind('*');
+        if (strLine.rfind("$PMCAG,005,0,", 0) != 0 || uiStar == std::string::npos ||
+            strLine.substr(uiStar + 1) != NMEAStuff::clChecksumText(strLine))
+            return;
+        char aac[5][4] = {};
+        if (std::sscanf(strLine.c_str(), "$PMCAG,005,0,GGA,%3[0-9],GSA,%3[0-9],GSV,%3[0-9],VTG,%3[0-9],ZDA,%3[0-9]*",
+                        aac[0], aac[1], aac[2], aac[3], aac[4]) != 5)
+            return;
+        const char* const apcNames[] = {"GPGGA", "GPGSA", "GPGSV", "GPVTG", "GPZDA"};
+        for (int i = 0; i < 5; ++i) {
+            const std::string strCode = aac[i];
+            vSetPeriod(apcNames[i], strCode == "000" ? 0 : strCode == "999" ? 200 : 1000);
+        }
+    }
+
+    void vSetPeriod(const std::string& strLog, int iMs)
+    {
+        m_mapPeriods[strLog] = iMs;
+        m_mapNextDue[strLog] = iMs > 0 ? (lNowMs() / iMs + 1) * iMs : 0;
+    }
+
+    // The answer in the current style.
+    void vAnswer(const std::string& strAnswer)
+    {
+        const long lNow = lNowMs();
+        switch (m_eStyle) {
+        case Normal:
+            m_astPending.push_back({lNow, strAnswer});
+            break;
+        case Garbage: {
+            std::string str;
+            for (int i = 0; i < 600; ++i)
+                str += CSimReceiver::cGarble(static_cast<unsigned char>(i), m_uiGarbage++);
+            m_astPending.push_back({lNow, str});
+            break;
+        }
+        case NulBytes:
+            m_astPending.push_back({lNow, std::string(300, '\0') + "\r\n"});
+            break;
+        case LongLines:
+            m_astPending.push_back({lNow, std::string(450, 'A') + strAnswer.substr(0, strAnswer.size() - 2) +
+                                              std::string(450, 'B') + "\r\n"});
+            break;
+        case Split:
+            m_astPending.push_back({lNow, strAnswer.substr(0, m_uiSplitAt)});
+            m_astPending.push_back({lNow + m_iSplitPauseMs, strAnswer.substr(std::min(m_uiSplitAt, strAnswer.size()))});
+            break;
+        case ByteByByte:
+            for (size_t ui = 0; ui < strAnswer.size(); ++ui)
+                m_astPending.push_back({lNow + static_cast<long>(ui) * 20, strAnswer.substr(ui, 1)});
+            break;
+        }
+    }
+
+    std::string strSentenceFor(const std::string& strOutput, long lAtMs) const
+    {
+        const long lHundredths = 12L * 360000 + lAtMs / 10;
+        char acTime[16];
+        std::snprintf(acTime, sizeof acTime, "%02ld%02ld%02ld.%02ld", lHundredths / 360000 % 24, lHundredths / 6000 % 60,
+                      lHundredths / 100 % 60, lHundredths % 100);
+        const std::string strTime = acTime;
+        if (strOutput == "GPGGA")
+            return CSimReceiver::strSentence("GPGGA," + strTime + ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+        if (strOutput == "GPVTG")
+            return CSimReceiver::strSentence("GPVTG,054.7,T,034.4,M,005.5,N,010.2,K");
+        if (strOutput == "GPZDA")
+            return CSimReceiver::strSentence("GPZDA," + strTime + ",11,03,2024,00,00");
+        if (strOutput == "GPGSA")
+            return CSimReceiver::strSentence("GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1");
+        if (strOutput == "GPGSV")
+            return CSimReceiver::strSentence("GPGSV,1,1,02,04,45,120,40,05,30,200,38");
+        return "";
+    }
+
+    void vSendDue()
+    {
+        std::lock_guard<std::mutex> cl(m_clMutex);
+        if (m_bUnplugged)
+            return;
+        const long lNow = lNowMs();
+        std::string strOut;
+        while (!m_astPending.empty() && m_astPending.front().lDueMs <= lNow) {
+            strOut += m_astPending.front().strBytes;
+            m_astPending.erase(m_astPending.begin());
+        }
+        for (auto& rcl : m_mapPeriods) {
+            if (rcl.second <= 0)
+                continue;
+            long& rlDue = m_mapNextDue[rcl.first];
+            for (; rlDue <= lNow; rlDue += rcl.second)
+                if (rlDue + rcl.second > lNow) // skipped beats are lost
+                    strOut += strSentenceFor(strOutputOf(rcl.first), rlDue);
+        }
+        if (!strOut.empty())
+            m_clLine.bSend(strOut);
+    }
+
+    CSimReceiver m_clLine;
+    const EFamily m_eFamily;
+    int m_iBaud;
+    const std::chrono::steady_clock::time_point m_tStart;
+    mutable std::mutex m_clMutex;
+    std::atomic<bool> m_bStop{false};
+    std::atomic<unsigned> m_uiTurns{0};
+    std::thread m_clThread;
+
+    EAnswerStyle m_eStyle = Normal;
+    size_t m_uiSplitAt = 0;
+    int m_iSplitPauseMs = 0;
+    int m_iUnplugAfter = 0;
+    bool m_bUnplugged = false;
+    unsigned m_uiGarbage = 0;
+
+    std::string m_strHeard;
+    std::string m_strPartial;
+    std::string m_strFrame;
+    std::vector<SCommand> m_astCommands;
+    std::map<std::string, int> m_mapPeriods;  // log name -> period in ms (0 off)
+    std::map<std::string, long> m_mapNextDue; // ms since the start
+    std::vector<SPending> m_astPending;
 };
 
 } // namespace TestSupport
