@@ -15,13 +15,7 @@ namespace {
 
 constexpr unsigned int I_MS_PER_DAY = 86400000u;
 
-double dWrap(double dAngle)
-{
-    dAngle = std::fmod(dAngle, CompGeom::I_TWO_PI);
-    if (dAngle < 0.0)
-        dAngle += CompGeom::I_TWO_PI;
-    return dAngle;
-}
+double dWrap(double dAngle) { return CompGeom::Primitives::dNormalizeAngle(dAngle); }
 
 double dBearing(const xy& a, const xy& b) { return CCogo::dBearing(a.x, a.y, b.x, b.y); }
 
