@@ -1,6 +1,8 @@
 // Constants shared by the whole system.
 #pragma once
 
+#include "geometry/Constants.h"
+
 class CDefine {
 public:
     virtual ~CDefine() = default;
@@ -28,10 +30,11 @@ public:
     static constexpr double SMALL = 0.01;
     // Largest meaningful swath width (m).
     static constexpr double LARGE = 10000.0;
-    static constexpr double PI = 3.141592653589793;
-    static constexpr double HALFPI = 1.5707963267948966;
+    // The plane geometry's own values (geometry/Constants.h).
+    static constexpr double PI = CompGeom::I_PI;
+    static constexpr double HALFPI = CompGeom::I_HALF_PI;
     // Upper bound of headings (radians).
-    static constexpr double TWOPI = 6.283185307179586;
+    static constexpr double TWOPI = CompGeom::I_TWO_PI;
 
     // Longest text line of the keyed files; text buffers hold one more.
     static constexpr int I_MAXLENGTH = 350;

@@ -21,6 +21,8 @@ CTString clDirName(const CTString& clPath);
 // Text after the last "/". With bStripExtension the text ends before the last
 // '.' of the whole path (so "/a/b.c/name" stays "name", "/a/.hidden" gives "").
 CTString clBaseName(const CTString& clPath, bool bStripExtension);
+// The same, under the name by which the settings tool knows it.
+inline CTString clFileName(const CTString& clPath, bool bStripExtension) { return clBaseName(clPath, bStripExtension); }
 // Text from the last '.' to the end (with or without the '.'); empty without a '.'.
 CTString clExtension(const CTString& clPath, bool bKeepDot);
 // (text before the last '.', text from the last '.'); (path, "") without a '.'.

@@ -27,6 +27,21 @@ constexpr double I_ARCSEC_PER_RAD = 206264.806;
 constexpr double I_SIN_1SEC = 4.84813681e-06;
 constexpr double I_FAST_REBUILD_M = 100.0;
 
+// The grid step of a ground step (u metres east, v metres north along the
+// ellipsoid from the reference point) to second order: for each grid
+// coordinate its change per ground metre east and north (the grid's scale
+// factor and convergence at the reference point) and its second derivatives
+// (how both change across the step).
+struct SGridStep {
+    double dU = 0.0, dV = 0.0;
+    double dUU = 0.0, dUV = 0.0, dVV = 0.0;
+
+    double dAt(double u, double v) const
+    {
+        return dU * u + dV * v + 0.5 * dUU * u * u + dUV * u * v + 0.5 * dVV * v * v;
+    }
+};
+
 struct SFastCache {
     bool bValid = false;
     double dLatitude = 0.0, dLongitude = 0.0;
@@ -35,6 +50,7 @@ struct SFastCache {
     double dN = 0.0, dRho = 0.0;
     double dArcsecPerMetreEast = 0.0;  // 1 / (N sin 1")
     double dArcsecPerMetreNorth = 0.0; // 1 / (rho sin 1")
+    SGridStep stEast, stNorth;
     double dCentralMeridian = 0.0;
     int iHemisphere = 0;
 };
@@ -139,6 +155,48 @@ int CGeodetic::iUTMToLatLon(double* pdLatitude, double* pdLongitude, double dNor
     return 0;
 }
 
+namespace {
+
+// The grid step around the cache's reference point, from exact conversions of
+// the points half the reach away on a 3 x 3 stencil (central differences).
+// Without it a ground step is no grid step: off the central meridian the grid
+// is turned against true north (0.4 degrees at 0.5 degrees off it, at 50
+// degrees north) and scaled by up to 1.001, which within the 100 m reach puts
+// the point metres off; the second derivatives keep the last millimetres that
+// a step at the reference point's own scale and convergence misses.
+void vFitGridStep(SFastCache& st)
+{
+    const double h = I_FAST_REBUILD_M / 2.0;
+    // The radians of a ground metre north and east, as the step measures them.
+    const double dLatPerMetre = st.dArcsecPerMetreNorth / I_ARCSEC_PER_RAD;
+    const double dLonPerMetre = st.dArcsecPerMetreEast / (I_ARCSEC_PER_RAD * st.dCosLat);
+    double adE[3][3], adN[3][3];
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            if (i == 1 && j == 1) {
+                adE[i][j] = st.dEasting;
+                adN[i][j] = st.dNorthing;
+                continue;
+            }
+            int iHemisphere = st.iHemisphere;
+            CGeodetic::vLatLonToUTM(st.dLatitude + (j - 1) * h * dLatPerMetre,
+                                    st.dLongitude + (i - 1) * h * dLonPerMetre, &adN[i][j], &adE[i][j],
+                                    st.dCentralMeridian, &iHemisphere);
+        }
+    }
+    auto vFit = [h](const double (&ad)[3][3], double dCentre, SGridStep& rst) {
+        rst.dU = (ad[2][1] - ad[0][1]) / (2.0 * h);
+        rst.dV = (ad[1][2] - ad[1][0]) / (2.0 * h);
+        rst.dUU = (ad[2][1] - 2.0 * dCentre + ad[0][1]) / (h * h);
+        rst.dVV = (ad[1][2] - 2.0 * dCentre + ad[1][0]) / (h * h);
+        rst.dUV = (ad[2][2] - ad[2][0] - ad[0][2] + ad[0][0]) / (4.0 * h * h);
+    };
+    vFit(adE, st.dEasting, st.stEast);
+    vFit(adN, st.dNorthing, st.stNorth);
+}
+
+} // namespace
+
 void CGeodetic::vLatLonToUTMFast(double dLatitude, double dLongitude, double* pdNorthing, double* pdEasting,
                                  double dCentralMeridian, int* piHemisphere)
 {
@@ -149,8 +207,8 @@ void CGeodetic::vLatLonToUTMFast(double dLatitude, double dLongitude, double* pd
         const double dNorth = (dLatitude - st.dLatitude) * I_ARCSEC_PER_RAD / st.dArcsecPerMetreNorth;
         const double dEast = (dLongitude - st.dLongitude) * I_ARCSEC_PER_RAD * st.dCosLat / st.dArcsecPerMetreEast;
         if (std::fabs(dNorth) <= I_FAST_REBUILD_M && std::fabs(dEast) <= I_FAST_REBUILD_M) {
-            *pdEasting = st.dEasting + dEast;
-            *pdNorthing = st.dNorthing + dNorth;
+            *pdEasting = st.dEasting + st.stEast.dAt(dEast, dNorth);
+            *pdNorthing = st.dNorthing + st.stNorth.dAt(dEast, dNorth);
             *piHemisphere = st.iHemisphere;
             return;
         }
@@ -174,4 +232,5 @@ void CGeodetic::vLatLonToUTMFast(double dLatitude, double dLongitude, double* pd
     st.dArcsecPerMetreNorth = 1.0 / (st.dRho * I_SIN_1SEC);
     st.dCentralMeridian = dCentralMeridian;
     st.iHemisphere = *piHemisphere;
+    vFitGridStep(st);
 }

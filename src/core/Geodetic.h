@@ -39,9 +39,12 @@ public:
     static int iUTMToLatLon(double* pdLatitude, double* pdLongitude, double dNorthing, double dEasting, int iZone,
                             int iHemisphere);
 
-    // Forward conversion by a local linear approximation around a cached
-    // reference point (rebuilt exactly when the point is more than 100 m from
-    // it, or when another meridian or hemisphere is asked for).
+    // Forward conversion by a local approximation around a cached reference
+    // point: the ground step from it, turned and scaled onto the grid by the
+    // grid's convergence and scale there (to second order), within 1 mm of
+    // vLatLonToUTM. The reference is rebuilt, exactly, when the point is more
+    // than 100 m from it north or east, or when another meridian or
+    // hemisphere is asked for.
     static void vLatLonToUTMFast(double dLatitude, double dLongitude, double* pdNorthing, double* pdEasting,
                                  double dCentralMeridian, int* piHemisphere);
 };

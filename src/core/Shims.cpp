@@ -1,5 +1,7 @@
 #include "core/Shims.h"
 
+#include "core/TimeStuff.h"
+
 #include <cassert>
 #include <cerrno>
 #include <sys/stat.h>
@@ -16,15 +18,7 @@ DWORD s_dwTickBase = 0;
 
 void Sleep(DWORD dwMilliseconds)
 {
-    struct timespec stWait;
-    stWait.tv_sec = static_cast<time_t>(dwMilliseconds / 1000);
-    stWait.tv_nsec = static_cast<long>(dwMilliseconds % 1000) * 1000000L;
-    struct timespec stLeft;
-    while (::nanosleep(&stWait, &stLeft) != 0) {
-        if (errno != EINTR)
-            return;
-        stWait = stLeft;
-    }
+    TimeStuff::vDelayMilliseconds(static_cast<int64_t>(dwMilliseconds));
 }
 
 DWORD GetLastError()
@@ -34,9 +28,9 @@ DWORD GetLastError()
 
 DWORD GetTickCount()
 {
-    struct timeval stNow;
-    ::gettimeofday(&stNow, nullptr);
-    const DWORD dwNow = static_cast<DWORD>(stNow.tv_sec) * 1000u + static_cast<DWORD>(stNow.tv_usec / 1000);
+    // Monotonic: the wall clock is set from GPS time while the console runs, and a tick count
+    // measures intervals.
+    const DWORD dwNow = static_cast<DWORD>(static_cast<uint64_t>(TimeStuff::llMonotonicMilliseconds()));
     if (!s_bTickStarted) {
         s_bTickStarted = true;
         s_dwTickBase = dwNow - 10000u;
@@ -136,16 +130,12 @@ void vFillSystemTime(const struct timeval& stNow, PFN_BREAK_DOWN pfnBreakDown, S
 
 void GetLocalTime(SYSTEMTIME* lpSystemTime)
 {
-    struct timeval stNow;
-    ::gettimeofday(&stNow, nullptr);
-    vFillSystemTime(stNow, &::localtime_r, lpSystemTime);
+    vFillSystemTime(TimeStuff::rstCurrentTime(), &::localtime_r, lpSystemTime);
 }
 
 void GetSystemTime(SYSTEMTIME* lpSystemTime)
 {
-    struct timeval stNow;
-    ::gettimeofday(&stNow, nullptr);
-    vFillSystemTime(stNow, &::gmtime_r, lpSystemTime);
+    vFillSystemTime(TimeStuff::rstCurrentTime(), &::gmtime_r, lpSystemTime);
 }
 
 } // namespace Shims

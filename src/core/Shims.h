@@ -49,9 +49,14 @@ struct FILETIME {
 // only appears in signatures and must be null.
 struct _OVERLAPPED;
 
+// Time comes from the time library (TimeStuff): Sleep and GetTickCount from its monotonic clock,
+// so that a test moves them by hand; GetLocalTime and GetSystemTime from its wall clock.
+
+// Waits that long, going on after signals (TimeStuff::vDelayMilliseconds).
 void Sleep(DWORD dwMilliseconds);
 DWORD GetLastError();
-// 10000 at the first call in the process, then counting milliseconds (wraps).
+// 10000 at the first call in the process, then counting milliseconds of the monotonic clock
+// (wraps).
 DWORD GetTickCount();
 
 DWORD SetFilePointer(HANDLE hFile, LONG lDistanceToMove, LONG* lpDistanceToMoveHigh, DWORD dwMoveMethod);

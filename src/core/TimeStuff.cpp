@@ -1,5 +1,6 @@
 #include "core/TimeStuff.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -221,6 +222,89 @@ CStopWatchCPU::operator double() const
     else
         stNow = m_stStop;
     return stNow.ru_utime - m_stStart.ru_utime;
+}
+
+namespace {
+
+class CSystemMonotonicSource : public IMonotonicSource {
+public:
+    int64_t llNowMicroseconds() override
+    {
+        timespec stNow;
+        ::clock_gettime(CLOCK_MONOTONIC, &stNow);
+        return static_cast<int64_t>(stNow.tv_sec) * 1000000 + stNow.tv_nsec / 1000;
+    }
+
+    void vDelayMicroseconds(int64_t llMicroseconds) override
+    {
+        if (llMicroseconds <= 0)
+            return;
+        timespec stWait;
+        stWait.tv_sec = static_cast<time_t>(llMicroseconds / 1000000);
+        stWait.tv_nsec = static_cast<long>(llMicroseconds % 1000000) * 1000L;
+        timespec stLeft;
+        while (::nanosleep(&stWait, &stLeft) != 0) {
+            if (errno != EINTR)
+                return;
+            stWait = stLeft;
+        }
+    }
+};
+
+CSystemMonotonicSource s_clSystemSource;
+IMonotonicSource* s_pclSource = &s_clSystemSource;
+
+} // namespace
+
+IMonotonicSource& rclSystemMonotonicSource()
+{
+    return s_clSystemSource;
+}
+
+IMonotonicSource& rclMonotonicSource()
+{
+    return *s_pclSource;
+}
+
+IMonotonicSource* pclSetMonotonicSource(IMonotonicSource* pclSource)
+{
+    IMonotonicSource* pclOld = s_pclSource;
+    s_pclSource = pclSource != nullptr ? pclSource : &s_clSystemSource;
+    return pclOld;
+}
+
+int64_t llMonotonicMicroseconds()
+{
+    return s_pclSource->llNowMicroseconds();
+}
+
+int64_t llMonotonicMilliseconds()
+{
+    return s_pclSource->llNowMicroseconds() / 1000;
+}
+
+void vDelayMicroseconds(int64_t llMicroseconds)
+{
+    s_pclSource->vDelayMicroseconds(llMicroseconds);
+}
+
+void vDelayMilliseconds(int64_t llMilliseconds)
+{
+    s_pclSource->vDelayMicroseconds(llMilliseconds * 1000);
+}
+
+void CManualMonotonicSource::vDelayMicroseconds(int64_t llMicroseconds)
+{
+    if (llMicroseconds <= 0)
+        return;
+    m_llDelayed += llMicroseconds;
+    vAdvanceMicroseconds(llMicroseconds);
+}
+
+void CManualMonotonicSource::vAdvanceMicroseconds(int64_t llMicroseconds)
+{
+    if (llMicroseconds > 0)
+        m_llNow += llMicroseconds;
 }
 
 } // namespace TimeStuff

@@ -2,6 +2,7 @@
 
 #include "core/BoardPath.h"
 #include "core/FileStuff.h"
+#include "core/TimeStuff.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -40,21 +41,19 @@ std::string clGetDataDirectory()
 
 void vSleepHundredths(unsigned uiHundredths)
 {
-    timespec stLeft{static_cast<time_t>(uiHundredths / 100), static_cast<long>(uiHundredths % 100) * 10000000L};
-    while (::nanosleep(&stLeft, &stLeft) != 0 && errno == EINTR) {
-    }
+    TimeStuff::vDelayMilliseconds(static_cast<int64_t>(uiHundredths) * 10);
 }
 
 unsigned uiGetHundredths()
 {
-    static const int64_t s_llStartMs = llGetMilliseconds();
-    return static_cast<unsigned>((llGetMilliseconds() - s_llStartMs) / 10);
+    // An interval: monotonic, so that setting the wall clock from GPS time does not move it.
+    static const int64_t s_llStartMs = TimeStuff::llMonotonicMilliseconds();
+    return static_cast<unsigned>((TimeStuff::llMonotonicMilliseconds() - s_llStartMs) / 10);
 }
 
 int64_t llGetMilliseconds()
 {
-    timeval tv;
-    ::gettimeofday(&tv, nullptr);
+    const timeval tv = TimeStuff::rstCurrentTime();
     return static_cast<int64_t>(tv.tv_sec) * 1000 + tv.tv_usec / 1000;
 }
 

@@ -1,6 +1,7 @@
 #include "devices/KSFamilyGPS.h"
 
 #include "devices/DeviceNode.h"
+#include "geometry/Primitives.h"
 
 #include <cmath>
 #include <cstdio>
@@ -12,8 +13,6 @@ namespace KSFamily {
 namespace GPS {
 
 namespace {
-
-constexpr double D_TWO_PI = 2.0 * M_PI;
 
 CDeviceNode* pclNode()
 {
@@ -51,16 +50,11 @@ SVTG stWiden(const KS_SVTG& rstDriver)
     st.dSpeed = rstDriver.dSpeed;
     st.dCourse = rstDriver.dCourse;
     st.iPeriodMs = rstDriver.iPeriodMs;
-    st.dCourseRadians = rstDriver.dCourse * M_PI / 180.0;
+    st.dCourseRadians = rstDriver.dCourse * CompGeom::I_PI / 180.0;
     // Course clockwise from north to a direction counter-clockwise from east.
     // Course 90 gives 2 pi here, which is folded to 0 like every other angle
-    // of the system; fmod also brings courses outside 0..360 into range.
-    double dHeading = std::fmod(D_TWO_PI - st.dCourseRadians + M_PI / 2.0, D_TWO_PI);
-    if (dHeading < 0.0)
-        dHeading += D_TWO_PI;
-    if (dHeading >= D_TWO_PI)
-        dHeading -= D_TWO_PI;
-    st.dHeading = dHeading;
+    // of the system; the wrap also brings courses outside 0..360 into range.
+    st.dHeading = CompGeom::Primitives::dNormalizeAngle(CompGeom::I_TWO_PI - st.dCourseRadians + CompGeom::I_HALF_PI);
     return st;
 }
 

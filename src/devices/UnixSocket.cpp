@@ -1,8 +1,9 @@
 #include "devices/UnixSocket.h"
 
+#include "core/TimeStuff.h"
+
 #include <cerrno>
 #include <cstddef>
-#include <chrono>
 #include <cstring>
 #include <poll.h>
 #include <sys/stat.h>
@@ -69,8 +70,7 @@ int iListen(const std::string& strPath, int iBacklog)
 
 int iWait(int iFd, short sEvents, int iTimeoutMs)
 {
-    using Clock = std::chrono::steady_clock;
-    const auto tEnd = Clock::now() + std::chrono::milliseconds(iTimeoutMs < 0 ? 0 : iTimeoutMs);
+    const int64_t llEndMs = TimeStuff::llMonotonicMilliseconds() + (iTimeoutMs < 0 ? 0 : iTimeoutMs);
     int iLeft = iTimeoutMs;
     for (;;) {
         pollfd stPoll{iFd, sEvents, 0};
@@ -82,8 +82,8 @@ int iWait(int iFd, short sEvents, int iTimeoutMs)
         if (errno != EINTR)
             return -1;
         if (iTimeoutMs >= 0) {
-            const auto tLeft = std::chrono::duration_cast<std::chrono::milliseconds>(tEnd - Clock::now()).count();
-            iLeft = tLeft > 0 ? static_cast<int>(tLeft) : 0;
+            const int64_t llLeft = llEndMs - TimeStuff::llMonotonicMilliseconds();
+            iLeft = llLeft > 0 ? static_cast<int>(llLeft) : 0;
         }
     }
 }

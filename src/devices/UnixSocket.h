@@ -22,7 +22,8 @@ int iListen(const std::string& strPath, int iBacklog = 16);
 
 // Waits at most iTimeoutMs (-1 without limit) for the events on the
 // descriptor; the poll() revents, 0 on time-out, -1 on error. A wait broken
-// by a signal continues with the time left.
+// by a signal continues with the time left on the time library's monotonic
+// clock.
 int iWait(int iFd, short sEvents, int iTimeoutMs);
 
 } // namespace UnixSocket

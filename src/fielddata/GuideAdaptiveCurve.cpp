@@ -181,7 +181,25 @@ void CGuideAdaptiveCurve::vTrimEnd()
     int k = n - 2;
     while (k > 2 && CompGeom::dDistance(m_clRawData[static_cast<size_t>(k)].p1, E) < m_dEndTrimRadius)
         --k;
+    // The track is thinned (a straight run is one segment), so the vertex
+    // kept can lie far outside the trim radius; the straight segment to E
+    // would then slant the guide line over that whole run. The track keeps
+    // its course up to the trim radius instead, as a track with a vertex at
+    // every fix would.
+    const xy stKept = m_clRawData[static_cast<size_t>(k)].p1;
+    std::vector<xy> clCut;
+    if (CompGeom::dDistance(stKept, E) > m_dEndTrimRadius)
+        clCut = CompGeom::clIntersectCircle(circle(E, m_dEndTrimRadius),
+                                            line(stKept, m_clRawData[static_cast<size_t>(k) + 1].p1), false);
     m_clRawData.resize(static_cast<size_t>(k) + 1);
+    if (!clCut.empty()) {
+        // Where the next segment enters the circle: the crossing nearer its start.
+        const xy& stCut = clCut.size() > 1 && CompGeom::dDistanceSquared(stKept, clCut[1]) <
+                                                  CompGeom::dDistanceSquared(stKept, clCut[0])
+                              ? clCut[1]
+                              : clCut[0];
+        vAppendTrack(line(stKept, stCut));
+    }
     vAppendTrack(line(m_clRawData.back().p1, E));
 }
 
@@ -345,6 +363,11 @@ void CGuideAdaptiveCurve::vSwitchGuideline(const CPosition& clPosition)
     const double dr = dUnsignedDistance(*m_pclRight, p);
     m_eState = Latched;
     m_iCurrentSide = dl < dr ? 0 : 1;
+    // The vehicle's sides of the lines as they now stand, as latching records
+    // them: the next switch waits for a crossing of the new line, which in a
+    // serpentine runs the other way than the one it replaced.
+    m_bRightNegative = dSignedDistance(*m_pclRight, p) < 0.0;
+    m_bLeftNegative = dSignedDistance(*m_pclLeft, p) < 0.0;
 }
 
 void CGuideAdaptiveCurve::vMarkForNextGuideline(const CPosition& clPosition)

@@ -1,5 +1,6 @@
 #include "fielddata/GuidePolygon.h"
 
+#include "core/Cogo.h"
 #include "core/Keyword.h"
 #include "core/TStringOps.h"
 #include "fielddata/GeoObjectSet.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr double D_PI = 3.141592653589793;
 constexpr double D_MIN_EDGE = 0.1;  // metres
 constexpr double D_MAX_EDGE = 20.0; // metres
 constexpr double D_MAX_RATIO = 2.5;
@@ -181,12 +181,7 @@ bool CGuidePolygon::bOffsetVertices()
 void CGuidePolygon::vSetVehicle(const CPosition& clPosition, double dHeading)
 {
     m_clVehiclePos = clPosition;
-    double dAngle = D_PI / 2.0 - dHeading;
-    if (dAngle > D_PI)
-        dAngle -= 2.0 * D_PI;
-    else if (dAngle < -D_PI)
-        dAngle += 2.0 * D_PI;
-    m_dVehicleAngle = dAngle;
+    m_dVehicleAngle = CCogo::dNormalizeAngle(CompGeom::I_HALF_PI - dHeading);
 }
 
 bool CGuidePolygon::bHaveVehicle() const

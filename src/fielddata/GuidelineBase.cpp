@@ -4,6 +4,7 @@
 #include "fielddata/GuidanceUtil.h"
 #include "fielddata/LineMaths.h"
 #include "geometry/Constants.h"
+#include "geometry/Primitives.h"
 
 #include <algorithm>
 #include <cassert>
@@ -139,7 +140,7 @@ CGuidelineBase::ESide CGuidelineBase::eSideOfLine(const line& clLine, const xy& 
     return Same;
 }
 
-double CGuidelineBase::dWrapAngle(double dAngle) { return Guidance::dNormalizeAngle(dAngle); }
+double CGuidelineBase::dWrapAngle(double dAngle) { return CompGeom::Primitives::dNormalizeAngle(dAngle); }
 
 line CGuidelineBase::clPerpendicularLine(const xy& p, const line& clLine)
 {

@@ -87,7 +87,7 @@ public:
     static double dCross(const xy& a, const xy& b);
     // Side of p against the directed line p0 -> p1.
     static ESide eSideOfLine(const line& clLine, const xy& p);
-    // Into [0, 2 pi) by whole turns.
+    // Into [0, 2 pi) by whole turns (CompGeom::Primitives::dNormalizeAngle).
     static double dWrapAngle(double dAngle);
     // From p, as long as l, turned a quarter left of l's direction.
     static line clPerpendicularLine(const xy& p, const line& clLine);

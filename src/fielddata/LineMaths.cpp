@@ -1,6 +1,7 @@
 #include "fielddata/LineMaths.h"
 
 #include "geometry/Constants.h"
+#include "geometry/Primitives.h"
 
 #include <cassert>
 #include <cmath>
@@ -67,18 +68,7 @@ double dAngleBetween(double dA, double dB)
 
 double dAngleFromTo(double dA, double dB) { return dB >= dA ? dB - dA : I_TWO_PI - dA + dB; }
 
-double dNormalizeAngle(double dAngle)
-{
-    if (!std::isfinite(dAngle))
-        return dAngle;
-    // fmod first, so that a huge angle does not loop; the steps then settle the edges.
-    dAngle = std::fmod(dAngle, I_TWO_PI);
-    while (dAngle < 0.0)
-        dAngle += I_TWO_PI;
-    while (dAngle >= I_TWO_PI)
-        dAngle -= I_TWO_PI;
-    return dAngle;
-}
+double dNormalizeAngle(double dAngle) { return CompGeom::Primitives::dNormalizeAngle(dAngle); }
 
 xy clProjectOntoLine(const line& clSegment, const xy& q)
 {

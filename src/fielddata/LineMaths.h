@@ -51,7 +51,7 @@ double dLineAngleDifference(double dA, double dB);
 double dAngleBetween(double dA, double dB);
 // Angle turned counter-clockwise from a to b (both within [0, 2 pi)).
 double dAngleFromTo(double dA, double dB);
-// The angle wrapped into [0, 2 pi).
+// The angle wrapped into [0, 2 pi) (CompGeom::Primitives::dNormalizeAngle).
 double dNormalizeAngle(double dAngle);
 
 // Foot of the perpendicular from q on the infinite line through the segment

@@ -6,6 +6,7 @@
 #include "core/UnitsCalculator.h"
 #include "fielddata/AttributeText.h"
 #include "fielddata/GeoObjectSet.h"
+#include "geometry/Constants.h"
 
 #include <cassert>
 #include <algorithm>
@@ -31,7 +32,6 @@ constexpr unsigned long I_LINE = CDefine::I_MAXLENGTH;
 constexpr double D_RAY_END = 10000000.0;
 // Below this many chain elements a plain walk is as quick as the slab index.
 constexpr unsigned int I_INDEX_MIN = 32;
-constexpr double D_PI = 3.141592653589793;
 constexpr int I_MS_PER_DAY = 86400000;
 
 int iCCW(double dX0, double dY0, double dX1, double dY1, double dX2, double dY2)
@@ -284,7 +284,7 @@ double CPolygon::dGetBufferedArea(double d) const
 {
     if (eState != I_DATA_CLOSED)
         return 0.0;
-    return dArea + dGetPathLength() * d + D_PI * d * d;
+    return dArea + dGetPathLength() * d + CompGeom::I_PI * d * d;
 }
 
 double CPolygon::dGetPathLength() const

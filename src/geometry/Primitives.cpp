@@ -53,19 +53,21 @@ double dTurnAngle(const line& a, const line& b, bool bCounterClockwise)
     return dTurnAngle(a.p1 - a.p0, b.p1 - b.p0, bCounterClockwise);
 }
 
-double dNormalizeAngle(double dAngle)
+double dWrapPeriodic(double dValue, double dPeriod)
 {
-    if (!std::isfinite(dAngle))
+    if (!std::isfinite(dValue) || !std::isfinite(dPeriod) || !(dPeriod > 0.0))
         return std::nan("");
-    // Whole turns one at a time keep the rounding of the usual few-turn case;
-    // far-off values are brought near first so that the loop always ends.
-    if (std::fabs(dAngle) > 64.0 * I_TWO_PI)
-        dAngle = std::fmod(dAngle, I_TWO_PI);
-    while (dAngle >= I_TWO_PI)
-        dAngle -= I_TWO_PI;
-    while (dAngle < 0.0)
-        dAngle += I_TWO_PI;
-    return dAngle;
+    // Whole periods one at a time keep the rounding of the usual few-turn
+    // case; far-off values are brought near first so that the loop always
+    // ends.
+    if (std::fabs(dValue) > 64.0 * dPeriod)
+        dValue = std::fmod(dValue, dPeriod);
+    while (dValue >= dPeriod)
+        dValue -= dPeriod;
+    while (dValue < 0.0)
+        dValue += dPeriod;
+    // A value just below 0 can round up to the period itself.
+    return dValue < dPeriod ? dValue : 0.0;
 }
 
 double dAngleDifference(double a, double b)

@@ -48,8 +48,12 @@ inline double dVectorAngle(const xy& v) { return std::atan2(v.y, v.x); }
 // atan2(b) - atan2(a), negated when bCounterClockwise is false; not wrapped.
 double dTurnAngle(const xy& a, const xy& b, bool bCounterClockwise);
 double dTurnAngle(const line& a, const line& b, bool bCounterClockwise);
+// The value brought into [0, dPeriod) by whole periods, added or subtracted
+// one at a time; NaN when the value or the period is not finite or the period
+// is not positive. The one wrap of the system: angles, remainders.
+double dWrapPeriodic(double dValue, double dPeriod);
 // Angle wrapped into [0, 2 pi) by whole turns.
-double dNormalizeAngle(double dAngle);
+inline double dNormalizeAngle(double dAngle) { return dWrapPeriodic(dAngle, I_TWO_PI); }
 // Smallest difference of two angles, in [0, pi].
 double dAngleDifference(double a, double b);
 // (2 pi - a) + pi/2 wrapped: heading -> math angle and math angle -> heading.

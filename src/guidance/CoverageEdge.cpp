@@ -15,13 +15,7 @@ namespace {
 
 constexpr unsigned int I_MS_PER_DAY = 86400000u;
 
-double dWrap(double dAngle)
-{
-    dAngle = std::fmod(dAngle, CompGeom::I_TWO_PI);
-    if (dAngle < 0.0)
-        dAngle += CompGeom::I_TWO_PI;
-    return dAngle;
-}
+double dWrap(double dAngle) { return CompGeom::Primitives::dNormalizeAngle(dAngle); }
 
 double dBearing(const xy& a, const xy& b) { return CCogo::dBearing(a.x, a.y, b.x, b.y); }
 
@@ -106,12 +100,6 @@ int CDebounce::iUpdate(bool bSameRecord, int iValue)
     return m_iLatched != -1 ? m_iLatched : iValue;
 }
 
-void vPrepareCoverageChain(SSegListElement* pstFirst)
-{
-    for (SSegListElement* pst = pstFirst; pst != nullptr && pst->pstNext != nullptr; pst = pst->pstNext)
-        vSetSegmentBearing(pst, pst->pstNext);
-}
-
 void vSetCoverageSearchValues(CPolylineRecord& rclRecord, double dNearMargin, double dSearchMargin)
 {
     const double w = rclRecord.fWidth / 2.0;
@@ -121,10 +109,26 @@ void vSetCoverageSearchValues(CPolylineRecord& rclRecord, double dNearMargin, do
     rclRecord.fHalfWidthSq = static_cast<float>(w * w);
 }
 
-SCoverageSegment stFindNearestCoverageSegment(const std::vector<SCoverageCandidate>& clCandidates, const xy& p,
-                                              double dHeading, unsigned int uiNowMs)
+void vPrepareCoverageRecord(CPolylineRecord& rclRecord, double dNearMargin, double dSearchMargin)
 {
-    SCoverageSegment stFound;
+    vSetCoverageSearchValues(rclRecord, dNearMargin, dSearchMargin);
+    for (SSegListElement* pst = rclRecord.pstHead; pst != nullptr && pst->pstNext != nullptr; pst = pst->pstNext)
+        vSetSegmentBearing(pst, pst->pstNext);
+}
+
+void vPrepareCoverageRecords(CGeoObjectSet* pclRecords, double dNearMargin, double dSearchMargin)
+{
+    if (pclRecords == nullptr)
+        return;
+    for (auto it = pclRecords->begin(CGeoData::I_CLASS_POLYLINE_RCD); it != pclRecords->end(); ++it)
+        vPrepareCoverageRecord(*static_cast<CPolylineRecord*>(*it), dNearMargin, dSearchMargin);
+}
+
+bool bFindNearestCoverageSegment(const std::vector<SCoverageCandidate>& clCandidates, const xy& p, double dHeading,
+                                 unsigned int uiNowMs, SCoverageSegment& rstFound)
+{
+    rstFound = SCoverageSegment();
+    SCoverageSegment& stFound = rstFound;
     auto vTake = [&](const SCoverageCandidate& stCandidate, const SSegListElement* pstStart, double dSq) {
         stFound.stA = pstStart->stPoint();
         stFound.stB = pstStart->pstNext->stPoint();
@@ -184,7 +188,7 @@ SCoverageSegment stFindNearestCoverageSegment(const std::vector<SCoverageCandida
                 vTake(stCandidate, pstB, dSq);
         }
     }
-    return stFound;
+    return stFound.bFound;
 }
 
 bool bTestCoverageEnd(const SSegListElement* pstEnd, int iSide, double dOffset, double dBest, const xy& p,
@@ -206,12 +210,13 @@ bool bTestCoverageEnd(const SSegListElement* pstEnd, int iSide, double dOffset, 
     return rdDistanceSq < dBest;
 }
 
-SCoverageEnd stFindCoverageEnd(CGeoObjectSet* pclRecords, double dSwathWidth, const xy& p, double dHeading,
-                               const CPolylineRecord* pclRecording)
+bool bFindCoverageEnd(CGeoObjectSet* pclRecords, double dSwathWidth, const xy& p, double dHeading,
+                      const CPolylineRecord* pclRecording, SCoverageEnd& rstEnd)
 {
-    SCoverageEnd stWinner;
+    rstEnd = SCoverageEnd();
+    SCoverageEnd& stWinner = rstEnd;
     if (pclRecords == nullptr)
-        return stWinner;
+        return false;
     double dBest = 1.5 * dSwathWidth * 1.5 * dSwathWidth;
     for (auto it = pclRecords->begin(CGeoData::I_CLASS_POLYLINE_RCD); it != pclRecords->end(); ++it) {
         const CPolylineRecord* pclRecord = dynamic_cast<const CPolylineRecord*>(*it);
@@ -244,7 +249,7 @@ SCoverageEnd stFindCoverageEnd(CGeoObjectSet* pclRecords, double dSwathWidth, co
     }
     if (stWinner.bFound && CompGeom::Primitives::dDistanceSquared(p, stWinner.stA) < dBest)
         stWinner = SCoverageEnd();
-    return stWinner;
+    return stWinner.bFound;
 }
 
 double dGetExtHeading(const SSegListElement* pstElement, int iVertices)
@@ -264,7 +269,7 @@ double dGetExtHeading(const SSegListElement* pstElement, int iVertices)
     return iCount == 0 ? 0.0 : dSum / iCount;
 }
 
-xy stOffsetVertex(const SSegListElement* pstElement, int iSide, int iForward, double dOffset)
+void vOffsetVertex(const SSegListElement* pstElement, int iSide, int iForward, double dOffset, xy& rstResult)
 {
     double b = 0.0;
     if (const SSegListElement* pstAhead = pstNeighbour(pstElement, iForward))
@@ -272,7 +277,7 @@ xy stOffsetVertex(const SSegListElement* pstElement, int iSide, int iForward, do
     else if (const SSegListElement* pstBehind = pstNeighbour(pstElement, iForward != 0 ? 0 : 1))
         b = dBearing(pstBehind->stPoint(), pstElement->stPoint());
     const double a = b + (iSide == 1 ? 5.0 : 3.0) * CompGeom::I_HALF_PI;
-    return stMove(pstElement->stPoint(), a, dOffset);
+    rstResult = stMove(pstElement->stPoint(), a, dOffset);
 }
 
 const SSegListElement* pclWalkCoverageEdge(const SSegListElement* pstElement, int iSide, int iForward, int iSteps,
@@ -291,7 +296,7 @@ const SSegListElement* pclWalkCoverageEdge(const SSegListElement* pstElement, in
         pst = pstOn;
     }
     while (!bOffEnd) {
-        rstResult = stOffsetVertex(pst, iSide, iForward, dOffset);
+        vOffsetVertex(pst, iSide, iForward, dOffset, rstResult);
         const double r = std::hypot(rstResult.x - stStart.x, rstResult.y - stStart.y);
         if (r >= dDistance && (bAcceptAny || bAhead(stReference, rstResult, dHeading)))
             return pst;

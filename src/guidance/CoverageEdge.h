@@ -61,14 +61,18 @@ private:
     int m_iLatched = -1; // -1: nothing latched yet
 };
 
-// Fills the segment bearing of every element of the chain but the last.
-void vPrepareCoverageChain(SSegListElement* pstFirst);
-
 // Stores the search values of one coverage record from its recorded width
 // w and two margins a and b (single precision, metres): near radius
 // w/2 + a (fInnerRadius) and its square, search margin w/2 + b
 // (fOuterRadius), and (w/2) squared.
 void vSetCoverageSearchValues(CPolylineRecord& rclRecord, double dNearMargin, double dSearchMargin);
+
+// One record made ready for the search: its search values and the segment
+// bearing of every element but the last.
+void vPrepareCoverageRecord(CPolylineRecord& rclRecord, double dNearMargin, double dSearchMargin);
+// Every coverage record (I_CLASS_POLYLINE_RCD) of the set (null: none) made
+// ready as above.
+void vPrepareCoverageRecords(CGeoObjectSet* pclRecords, double dNearMargin, double dSearchMargin);
 
 // One segment near the reference point, as the record mesh lists it: the
 // record (not owned) and the segment's first element; the segment runs to
@@ -89,11 +93,12 @@ struct SCoverageSegment {
 };
 
 // The nearest usable coverage segment to p among the candidates, in their
-// order: segments whose end was recorded less than 3 s before uiNowMs are
-// passed over (the vehicle's own fresh strip), and at a vertex shared by two
-// segments the wedge test decides.
-SCoverageSegment stFindNearestCoverageSegment(const std::vector<SCoverageCandidate>& clCandidates, const xy& p,
-                                              double dHeading, unsigned int uiNowMs);
+// order, into rstFound (also its near flag when nothing is found): segments
+// whose end was recorded less than 3 s before uiNowMs are passed over (the
+// vehicle's own fresh strip), and at a vertex shared by two segments the
+// wedge test decides. True when a segment was found.
+bool bFindNearestCoverageSegment(const std::vector<SCoverageCandidate>& clCandidates, const xy& p, double dHeading,
+                                 unsigned int uiNowMs, SCoverageSegment& rstFound);
 
 // Joining test at a polyline end: the candidate point lies o beside the end
 // (left of the outward direction for side 0, right for side 1). Succeeds when
@@ -117,11 +122,11 @@ struct SCoverageEnd {
 // Among the coverage records of the set (null: none) with at least 11
 // points, the end whose joining point (o beside it) is nearest to p within
 // 1.5 swath widths, ahead and with the polyline running away along the
-// heading. The last end of pclRecording (the line being recorded now) is
-// never joined; a winner whose end vertex lies nearer to p than its joining
-// point is refused.
-SCoverageEnd stFindCoverageEnd(CGeoObjectSet* pclRecords, double dSwathWidth, const xy& p, double dHeading,
-                               const CPolylineRecord* pclRecording);
+// heading, into rstEnd. The last end of pclRecording (the line being recorded
+// now) is never joined; a winner whose end vertex lies nearer to p than its
+// joining point is refused. True when an end was found.
+bool bFindCoverageEnd(CGeoObjectSet* pclRecords, double dSwathWidth, const xy& p, double dHeading,
+                      const CPolylineRecord* pclRecording, SCoverageEnd& rstEnd);
 
 // Mean of the bearings from each of at most iVertices elements, after the
 // first, to the one visited before it; follows the next links when the
@@ -129,8 +134,9 @@ SCoverageEnd stFindCoverageEnd(CGeoObjectSet* pclRecords, double dSwathWidth, co
 double dGetExtHeading(const SSegListElement* pstElement, int iVertices);
 
 // The element's point moved d to the left of the walking direction for side
-// 0, to the right for side 1. iForward 1 walks along the next links.
-xy stOffsetVertex(const SSegListElement* pstElement, int iSide, int iForward, double dOffset);
+// 0, to the right for side 1, into rstResult. iForward 1 walks along the next
+// links.
+void vOffsetVertex(const SSegListElement* pstElement, int iSide, int iForward, double dOffset, xy& rstResult);
 
 // One walk along the offset edge: steps iSteps elements, then on until an
 // offset vertex lies at least dDistance from stStart (and ahead of the

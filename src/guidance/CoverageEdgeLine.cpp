@@ -33,11 +33,30 @@ bool bHaveCoverage(const CGeoObjectSet* pclRecords)
     return pclRecords != nullptr && pclRecords->uiGetObjCount(CGeoData::I_CLASS_POLYLINE_RCD) != 0;
 }
 
-CCoverageEdgeLine::SLine CCoverageEdgeLine::stMake(const SCoverageSegment& stSegment, const SCoverageEnd& stEnd,
-                                                   double dSwathWidth, const CPosition& clReference, double dHeading,
-                                                   int iZone, int iHemisphere)
+bool CCoverageEdgeLine::bFollowsLast(const SSegListElement* pstElement) const
 {
-    SLine stLine;
+    if (pstElement == m_pstLastElement)
+        return true;
+    // Only the elements reached from the new one are followed: the one taken
+    // last may belong to a record that is gone.
+    const SSegListElement* pstAhead = pstElement;
+    const SSegListElement* pstBehind = pstElement;
+    for (int i = 0; i < 2; ++i) {
+        pstAhead = pstAhead != nullptr ? pstAhead->pstNext : nullptr;
+        pstBehind = pstBehind != nullptr ? pstBehind->pstPrev : nullptr;
+        if ((pstAhead != nullptr && pstAhead == m_pstLastElement) ||
+            (pstBehind != nullptr && pstBehind == m_pstLastElement))
+            return true;
+    }
+    return false;
+}
+
+void CCoverageEdgeLine::vMakeCoverageEdgeLine(const SCoverageSegment& stSegment, const SCoverageEnd& stEnd,
+                                              double dSwathWidth, const CPosition& clReference, double dHeading,
+                                              int iZone, int iHemisphere, SLine& rstLine)
+{
+    rstLine = SLine();
+    SLine& stLine = rstLine;
     if (stSegment.bFound) {
         stLine.dOffset = dSwathWidth / 2.0 + stSegment.pclRecord->fWidth / 2.0;
         xy a = stSegment.stA;
@@ -49,23 +68,24 @@ CCoverageEdgeLine::SLine CCoverageEdgeLine::stMake(const SCoverageSegment& stSeg
             iOrder = 0;
         }
         if (!(stLine.dOffset > 0.0)) {
-            m_pclLastRecord = nullptr;
-            return stLine;
+            vForgetRecord();
+            return;
         }
         stLine.pclLine = pclNewLine(a, b, stLine.dOffset, iZone, iHemisphere);
         // The pass the vehicle lies in decides the side.
         stLine.pclLine->bUpdatePositionSwitchPass(clReference, dHeading);
         const int iSide = stLine.pclLine->lGetCurrentPass() != -1 ? 1 : 0;
-        const bool bSame = stSegment.pclRecord == m_pclLastRecord;
+        const bool bSame = stSegment.pclRecord == m_pclLastRecord && bFollowsLast(stSegment.pstElement);
         stLine.iSide = m_clSide.iUpdate(bSame, iSide);
         stLine.iForward = m_clOrder.iUpdate(bSame, iOrder);
         m_pclLastRecord = stSegment.pclRecord;
+        m_pstLastElement = stSegment.pstElement;
         stLine.pstStart = stSegment.pstElement;
     } else {
         // The next found segment starts both debounces afresh.
-        m_pclLastRecord = nullptr;
+        vForgetRecord();
         if (!stEnd.bFound || !(stEnd.dOffset > 0.0))
-            return stLine;
+            return;
         stLine.pclLine = pclNewLine(stEnd.stA, stEnd.stB, stEnd.dOffset, iZone, iHemisphere);
         stLine.dOffset = stEnd.dOffset;
         stLine.iSide = stEnd.iSide;
@@ -75,7 +95,6 @@ CCoverageEdgeLine::SLine CCoverageEdgeLine::stMake(const SCoverageSegment& stSeg
     stLine.pclLine->vSetCurrentPass(stLine.iSide == 1 ? 1 : -1);
     // Directions for the pass just set, not for the one the side test left.
     stLine.pclLine->vUpdatePositionOnPass(clReference, dHeading);
-    return stLine;
 }
 
 SCoverageSegment CCoverageEdgeLine::stSearch(CRecordMesh* pclMesh, double dSwathWidth, const SFix& stFix)
@@ -90,7 +109,9 @@ SCoverageSegment CCoverageEdgeLine::stSearch(CRecordMesh* pclMesh, double dSwath
         for (unsigned int i = 0; i < uiFound; ++i)
             m_clCandidates.push_back({pclMesh->ppstFound[i]->pclRecord, pclMesh->ppstFound[i]->pstElement});
     }
-    return stFindNearestCoverageSegment(m_clCandidates, p, stFix.dHeading, stFix.uiNowMs);
+    SCoverageSegment stFound;
+    bFindNearestCoverageSegment(m_clCandidates, p, stFix.dHeading, stFix.uiNowMs, stFound);
+    return stFound;
 }
 
 bool CCoverageEdgeLine::bNear(CRecordMesh* pclMesh, double dSwathWidth, const SFix& stFix)
@@ -98,30 +119,34 @@ bool CCoverageEdgeLine::bNear(CRecordMesh* pclMesh, double dSwathWidth, const SF
     return stSearch(pclMesh, dSwathWidth, stFix).bNear;
 }
 
-bool CCoverageEdgeLine::bCompute(CRecordMesh* pclMesh, CGeoObjectSet* pclRecords, const CPolylineRecord* pclRecording,
-                                 double dSwathWidth, const SFix& stFix, int iZone, int iHemisphere,
-                                 CGuidelineBase*& rpclLine, CPointList& rclPoints)
+void CCoverageEdgeLine::vComputeCoverageEdgeStuff(CRecordMesh* pclMesh, CGeoObjectSet* pclRecords,
+                                                  const CPolylineRecord* pclRecording, double dSwathWidth,
+                                                  const SFix& stFix, int iZone, int iHemisphere, bool& rbNear,
+                                                  CGuidelineBase*& rpclLine, CPointList& rclPoints)
 {
     rclPoints.resize(4);
+    rbNear = false;
     if (!bHaveCoverage(pclRecords)) {
         vForgetRecord();
         rclPoints.clear();
-        return false;
+        return;
     }
     delete rpclLine;
     rpclLine = nullptr;
     const xy p(stFix.clReference.dEasting, stFix.clReference.dNorthing);
     const SCoverageSegment stSegment = stSearch(pclMesh, dSwathWidth, stFix);
-    const SCoverageEnd stEnd =
-        stSegment.bFound ? SCoverageEnd()
-                         : stFindCoverageEnd(pclRecords, dSwathWidth, p, stFix.dHeading, pclRecording);
-    SLine stLine = stMake(stSegment, stEnd, dSwathWidth, stFix.clReference, stFix.dHeading, iZone, iHemisphere);
+    SCoverageEnd stEnd;
+    if (!stSegment.bFound)
+        bFindCoverageEnd(pclRecords, dSwathWidth, p, stFix.dHeading, pclRecording, stEnd);
+    SLine stLine;
+    vMakeCoverageEdgeLine(stSegment, stEnd, dSwathWidth, stFix.clReference, stFix.dHeading, iZone, iHemisphere,
+                          stLine);
     if (stLine.pclLine) {
         vFillCoverageEdgePoints(stFix.dSpeed, stFix.dHeading, stLine.pstStart, stFix.bBoomOffset, stLine.iSide,
                                 stLine.iForward, stLine.dOffset, p, stFix.stHeld, rclPoints);
         rpclLine = stLine.pclLine.release();
     }
-    return stSegment.bNear;
+    rbNear = stSegment.bNear;
 }
 
 } // namespace Guidance

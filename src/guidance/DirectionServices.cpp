@@ -73,8 +73,8 @@ bool bFindContourGuide(CPointList& rclPoints, const CPosition& clFix, const CPos
     stFix.bBoomOffset = !(std::fabs(clBoom.dEasting - clFix.dEasting) < 1e-4 &&
                           std::fabs(clBoom.dNorthing - clFix.dNorthing) < 1e-4);
     if (bContourPattern)
-        rbFlag = rclState.bCompute(pclMesh, pclRecords, pclCurrSprayLine, dSwathWidth, stFix, iZone, iHemisphere,
-                                   rpclPassGuideline, rclPoints);
+        rclState.vComputeCoverageEdgeStuff(pclMesh, pclRecords, pclCurrSprayLine, dSwathWidth, stFix, iZone,
+                                           iHemisphere, rbFlag, rpclPassGuideline, rclPoints);
     else
         rbFlag = rclState.bNear(pclMesh, dSwathWidth, stFix);
     return rbFlag;

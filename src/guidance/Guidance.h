@@ -241,6 +241,8 @@ public:
     void vForgetABLine();
     void vDropCurvedAB();
     void vDropAdaptiveCurve();
+    // a brought into [0, b) by whole b (CompGeom::Primitives::dWrapPeriodic);
+    // NaN unless b is positive.
     static double dPositiveRemainder(double a, double b);
     // marking: whether a recorded circle track defines a circle: more than 12
     // points, more than 50 m of path and a fit (test only) that succeeds.

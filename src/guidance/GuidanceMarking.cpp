@@ -381,6 +381,5 @@ void CGuidance::vDropAdaptiveCurve()
 
 double CGuidance::dPositiveRemainder(double a, double b)
 {
-    const double r = a - std::trunc(a / b) * b;
-    return r < 0.0 ? r + b : r;
+    return CompGeom::Primitives::dWrapPeriodic(a, b);
 }

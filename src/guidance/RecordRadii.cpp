@@ -15,13 +15,7 @@ void vSetRecordRadii(CPolylineRecord& clRecord, double dNearMargin, double dSear
 
 void vPrecomputeRecordRadii(CGeoObjectSet* pclSet, double dNearMargin, double dSearchMargin)
 {
-    if (pclSet == nullptr)
-        return;
-    for (auto it = pclSet->begin(CGeoData::I_CLASS_POLYLINE_RCD); it != pclSet->end(); ++it) {
-        CPolylineRecord* pclRecord = static_cast<CPolylineRecord*>(*it);
-        vSetRecordRadii(*pclRecord, dNearMargin, dSearchMargin, true);
-        vPrepareCoverageChain(pclRecord->pstHead);
-    }
+    vPrepareCoverageRecords(pclSet, dNearMargin, dSearchMargin);
 }
 
 } // namespace Guidance

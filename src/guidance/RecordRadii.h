@@ -17,7 +17,8 @@ namespace Guidance {
 void vSetRecordRadii(CPolylineRecord& clRecord, double dNearMargin, double dSearchMargin, bool bAll);
 
 // For every coverage record of the set (null: nothing): all four radii, and
-// the bearing of each segment in its first node's dSegmentBearing.
+// the bearing of each segment in its first node's dSegmentBearing
+// (vPrepareCoverageRecords, under the name the engine calls it by).
 void vPrecomputeRecordRadii(CGeoObjectSet* pclSet, double dNearMargin, double dSearchMargin);
 
 } // namespace Guidance

@@ -10,11 +10,11 @@
 // from the templates below.
 #pragma once
 
+#include "core/TimeStuff.h"
 #include "modules/CanIds.h"
 
 #include <algorithm>
 #include <cassert>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -83,10 +83,11 @@ public:
 
     // Takes the oldest queued payload with the length its frame had. With a
     // positive timeout an empty queue is waited on through bWaitCanMsg, which
-    // lets frames arrive from the bus, until the time is up.
+    // lets frames arrive from the bus, until the time is up on the time
+    // library's monotonic clock.
     bool bReadMsg(SMessage& rclOut, int iTimeoutMs) override
     {
-        const auto tStart = std::chrono::steady_clock::now();
+        const int64_t llStartMs = TimeStuff::llMonotonicMilliseconds();
         for (;;) {
             if (!m_clReceived.empty()) {
                 std::memcpy(rclOut.aucData, m_clReceived.front().aucData, I_PAYLOAD_BYTES);
@@ -96,10 +97,8 @@ public:
             }
             if (iTimeoutMs <= 0)
                 return false;
-            const auto tElapsed = std::chrono::steady_clock::now() - tStart;
-            const long lLeftMs =
-                iTimeoutMs - static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(tElapsed).count());
-            if (lLeftMs <= 0 || !bWaitCanMsg(static_cast<int>(lLeftMs)))
+            const int64_t llLeftMs = iTimeoutMs - (TimeStuff::llMonotonicMilliseconds() - llStartMs);
+            if (llLeftMs <= 0 || !bWaitCanMsg(static_cast<int>(llLeftMs)))
                 return false;
         }
     }

@@ -136,15 +136,14 @@ TEST(Geodetic, FastConversionNearItsReference)
     EXPECT_NEAR(dE0, 535833.459, 0.0005); // the first call converts exactly
     EXPECT_EQ(iHemisphere, CDefine::NORTH);
 
-    // About 50 m north-east: the local approximation on the ellipsoid, which
-    // leaves out grid convergence and scale (some 0.35 m here).
+    // About 50 m north-east: the local approximation, within a millimetre.
     const double dLat = 50.0 + 0.00045, dLon = 9.5 + 0.0007;
     double dN = 0, dE = 0, dNx = 0, dEx = 0;
     int iH = CDefine::NORTH, iHx = CDefine::NORTH;
     CGeodetic::vLatLonToUTMFast(dLat * D2R, dLon * D2R, &dN, &dE, dCm, &iH);
     CGeodetic::vLatLonToUTM(dLat * D2R, dLon * D2R, &dNx, &dEx, dCm, &iHx);
-    EXPECT_NEAR(dE, dEx, 0.5);
-    EXPECT_NEAR(dN, dNx, 0.5);
+    EXPECT_NEAR(dE, dEx, 0.001);
+    EXPECT_NEAR(dN, dNx, 0.001);
     EXPECT_NE(dE, dEx);
 
     // More than 100 m from the reference: rebuilt there, so exact again.
@@ -159,4 +158,46 @@ TEST(Geodetic, FastConversionNearItsReference)
     CGeodetic::vLatLonToUTM(dLat * D2R, dLon * D2R, &dNx, &dEx, 15.0 * D2R, &iHx);
     EXPECT_EQ(dE, dEx);
     EXPECT_EQ(dN, dNx);
+}
+
+// Over its whole reach (100 m north and east of its reference), anywhere in
+// the zone, the fast conversion agrees with the exact one within 1 mm: the
+// grid's convergence and scale are applied to the step. (A step taken on the
+// ellipsoid alone is 0.9 m off at 0.5 degrees from the central meridian and
+// 5.3 m at 3 degrees, at 50 degrees north.)
+TEST(Geodetic, FastConversionAgreesWithTheExactOneOverItsReach)
+{
+    const double dCm = 9.0; // zone 32
+    const double adLatitudes[] = {-80.0, -45.0, -0.0004, 0.3, 30.0, 50.0, 64.0, 84.0};
+    const double adOffsets[] = {-3.0, -0.5, 0.0, 0.5, 1.7, 3.0}; // from the central meridian (degrees)
+    const double adSteps[] = {-99.0, -60.0, -20.0, 0.0, 20.0, 60.0, 99.0};   // ground metres
+    for (const double dLat0 : adLatitudes) {
+        for (const double dOffset : adOffsets) {
+            const double dLon0 = dCm + dOffset;
+            // A reference point far from the last one: the cache is built there.
+            int iHemisphere = 0;
+            double dN = 0, dE = 0;
+            CGeodetic::vLatLonToUTMFast(dLat0 * D2R, dLon0 * D2R, &dN, &dE, dCm * D2R, &iHemisphere);
+            // Radii of curvature of the reference latitude: metres per radian
+            // north and east, so that every step stays within the reach.
+            const double s = std::sin(dLat0 * D2R);
+            const double w = 1.0 - CGeodetic::I_E2 * s * s;
+            const double dRho = CGeodetic::I_SEMI_MAJOR * (1.0 - CGeodetic::I_E2) / std::pow(w, 1.5);
+            const double dParallel = CGeodetic::I_SEMI_MAJOR / std::sqrt(w) * std::cos(dLat0 * D2R);
+            double dWorst = 0.0;
+            for (const double u : adSteps) {
+                for (const double v : adSteps) {
+                    const double dLat = dLat0 * D2R + v / dRho;
+                    const double dLon = dLon0 * D2R + u / dParallel;
+                    int iH = iHemisphere, iHx = iHemisphere;
+                    double dNf = 0, dEf = 0, dNx = 0, dEx = 0;
+                    CGeodetic::vLatLonToUTMFast(dLat, dLon, &dNf, &dEf, dCm * D2R, &iH);
+                    CGeodetic::vLatLonToUTM(dLat, dLon, &dNx, &dEx, dCm * D2R, &iHx);
+                    EXPECT_EQ(iH, iHemisphere);
+                    dWorst = std::max(dWorst, std::hypot(dEf - dEx, dNf - dNx));
+                }
+            }
+            EXPECT_LT(dWorst, 0.001) << dLat0 << " N, " << dOffset << " degrees from the central meridian";
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #include "core/Shims.h"
 
 #include "BoardRoot.h"
+#include "FakeClock.h"
 
 #include <gtest/gtest.h>
 
@@ -147,4 +148,28 @@ TEST(Shims, TickCountAndInterruptedSleep)
     const Shims::DWORD dwLater = Shims::GetTickCount();
     EXPECT_GE(dwLater - dwFirst, 149u);
     EXPECT_LT(dwLater - dwFirst, 5000u);
+}
+
+// Tick counts and sleeps run on the time library's monotonic clock: a test
+// moves it instead of waiting, and a sleep is a time advance.
+TEST(Shims, TickCountAndSleepMoveWithTheOneClock)
+{
+    TestSupport::CFakeClock clClock;
+    const Shims::DWORD dwFirst = Shims::GetTickCount();
+    Shims::Sleep(2500);
+    EXPECT_EQ(Shims::GetTickCount() - dwFirst, 2500u);
+    TestSupport::CFakeClock::vAdvanceMs(40);
+    EXPECT_EQ(Shims::GetTickCount() - dwFirst, 2540u);
+
+    // The wall clock moved with it; the Win32 time records read it.
+    TimeStuff::stFakeTime = {1293839999, 999999}; // 2010-12-31 23:59:59.999 UTC
+    Shims::SYSTEMTIME stTime;
+    Shims::GetSystemTime(&stTime);
+    EXPECT_EQ(stTime.wYear, 2010);
+    EXPECT_EQ(stTime.wMilliseconds, 999);
+    Shims::Sleep(1);
+    Shims::GetSystemTime(&stTime);
+    EXPECT_EQ(stTime.wYear, 2011);
+    EXPECT_EQ(stTime.wMilliseconds, 0);
+    EXPECT_EQ(Shims::GetTickCount() - dwFirst, 2541u);
 }

@@ -193,3 +193,33 @@ TEST(TimeStuff, ProcessorStopWatch)
         dSink = dSink + i * 0.5;
     EXPECT_EQ(static_cast<double>(clWatch), dStopped);
 }
+
+TEST(TimeStuff, MonotonicClockAndDelaysFollowTheInstalledSource)
+{
+    IMonotonicSource& rclSystem = rclSystemMonotonicSource();
+    EXPECT_EQ(&rclMonotonicSource(), &rclSystem);
+    const int64_t llBefore = llMonotonicMicroseconds();
+    vDelayMilliseconds(0); // nothing to wait for
+    vDelayMicroseconds(-5);
+    EXPECT_GE(llMonotonicMicroseconds(), llBefore);
+
+    CManualMonotonicSource clManual(5000000);
+    EXPECT_EQ(pclSetMonotonicSource(&clManual), &rclSystem);
+    EXPECT_EQ(llMonotonicMicroseconds(), 5000000);
+    EXPECT_EQ(llMonotonicMilliseconds(), 5000);
+    vDelayMilliseconds(1500); // a delay is a time advance, at once
+    vDelayMicroseconds(250);
+    EXPECT_EQ(llMonotonicMicroseconds(), 6500250);
+    EXPECT_EQ(clManual.llDelayed(), 1500250);
+    clManual.vAdvanceMilliseconds(10);
+    clManual.vAdvanceMicroseconds(-1000000); // never back
+    vDelayMilliseconds(-3);
+    EXPECT_EQ(llMonotonicMicroseconds(), 6510250);
+    EXPECT_EQ(clManual.llDelayed(), 1500250);
+    // The wall clock is another clock: it does not move with this one.
+    EXPECT_FALSE(bUseFakeTime);
+
+    EXPECT_EQ(pclSetMonotonicSource(nullptr), &clManual);
+    EXPECT_EQ(&rclMonotonicSource(), &rclSystem);
+    EXPECT_GE(llMonotonicMicroseconds(), llBefore);
+}

@@ -1,6 +1,7 @@
 #include "devices/KSFamily.h"
 
 #include "BoardRoot.h"
+#include "FakeClock.h"
 #include "Process.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,19 @@ TEST(KSFamily, HundredthsStartAtTheFirstCall)
     EXPECT_GE(KSFamily::uiGetHundredths(), 3u);
     const int64_t llNow = KSFamily::llGetMilliseconds();
     EXPECT_GT(llNow, 1700000000000LL); // milliseconds since 1970, 64 bits
+}
+
+TEST(KSFamily, SleepAndHundredthsMoveWithTheOneClock)
+{
+    TestSupport::CFakeClock clClock;
+    const unsigned uiStart = KSFamily::uiGetHundredths();
+    KSFamily::vSleepHundredths(12); // a time advance, no wait
+    EXPECT_EQ(KSFamily::uiGetHundredths() - uiStart, 12u);
+    TimeStuff::stFakeTime = {1700000000, 250999};
+    EXPECT_EQ(KSFamily::llGetMilliseconds(), 1700000000250LL); // the wall clock
+    KSFamily::vSleepHundredths(100);
+    EXPECT_EQ(KSFamily::llGetMilliseconds(), 1700000001250LL);
+    EXPECT_EQ(KSFamily::uiGetHundredths() - uiStart, 112u);
 }
 
 namespace {

@@ -156,7 +156,9 @@ TEST(GuideAdaptiveCurve, EndTrim)
 {
     // A zig-zag pass (every vertex a corner) that hooks away in its last
     // metres: the vertices within the trim radius (3 widths, 6 m) of the end
-    // give way to one straight segment from (60, 0) to the end.
+    // give way to one straight segment to the end, from where the track
+    // enters the radius on its way from (60, 0) to (62, 2): (60 + c, c) with
+    // (c - 3.5)^2 + (c - 6)^2 = 36.
     auto pcl = pclRecording(2.0);
     const std::vector<xy> clPass{xy(0, 0),  xy(10, 1), xy(20, 0), xy(30, 1), xy(40, 0),
                                  xy(50, 1), xy(60, 0), xy(62, 2), xy(63, 4), xy(63.5, 6)};
@@ -167,11 +169,30 @@ TEST(GuideAdaptiveCurve, EndTrim)
     ASSERT_EQ(pcl->m_eState, CGuideAdaptiveCurve::Ended);
     for (const CStripTreeGuidance* pclLine : {pcl->m_pclLeft.get(), pcl->m_pclRight.get()}) {
         const line stLast = pclLine->stEndSegment(true, 0.0);
-        EXPECT_NEAR(CompGeom::dDirection(stLast.p0, stLast.p1), std::atan2(6.0, 3.5), 1e-9);
+        const double c = (19.0 - std::sqrt(19.0 * 19.0 - 8.0 * 12.25)) / 4.0;
+        EXPECT_NEAR(CompGeom::dDirection(stLast.p0, stLast.p1), std::atan2(6.0 - c, 3.5 - c), 1e-9);
         EXPECT_GT(CompGeom::dLength(stLast), 5.0);
     }
     // Before the hook the zig-zag stays: a width left of (30, 1) on the line.
     EXPECT_LT(dDistanceFrom(*pcl->m_pclLeft, 30 - 0.2, 1 + 2 * 0.98), 0.05);
+}
+
+TEST(GuideAdaptiveCurve, EndTrimOfAThinnedStraightRun)
+{
+    // A straight run of 100 m is one segment of the thinned track, and it ends
+    // within the trim radius (6 m) of the hook's end: the track keeps its
+    // course up to the radius rather than slanting from (30, 1) to the end.
+    auto pcl = pclRecording(2.0);
+    for (const xy& p : {xy(0, 0), xy(10, 1), xy(20, 0)})
+        pcl->vAddElement(clAt(p.x, p.y));
+    for (int x = 30; x <= 130; x += 2)
+        pcl->vAddElement(clAt(x, 1));
+    pcl->vAddElement(clAt(131, 2));
+    pcl->vAddElement(clAt(132, 4));
+    pcl->vEndCurve();
+    ASSERT_EQ(pcl->m_eState, CGuideAdaptiveCurve::Ended);
+    for (const double x : {40.0, 80.0, 120.0, 126.0})
+        EXPECT_LT(dDistanceFrom(*pcl->m_pclLeft, x, 3), 0.05) << x;
 }
 
 TEST(GuideAdaptiveCurve, EndedLatchesAtOnceAndTiesChooseTheRightLine)

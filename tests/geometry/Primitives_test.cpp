@@ -83,6 +83,14 @@ TEST(Primitives, Angles)
     EXPECT_NEAR(dNormalizeAngle(5 * PI), PI, 1e-12);
     EXPECT_NEAR(dNormalizeAngle(-1e12), std::fmod(-1e12, 2 * PI) + 2 * PI, 1e-3); // ends for far-off values
     EXPECT_TRUE(std::isnan(dNormalizeAngle(INFINITY)));
+    EXPECT_EQ(dNormalizeAngle(-1e-20), 0.0); // rounds up to a whole turn, which is 0
+    // The same wrap for any period: remainders.
+    EXPECT_EQ(dWrapPeriodic(7.0, 5.0), 2.0);
+    EXPECT_EQ(dWrapPeriodic(-7.0, 5.0), 3.0);
+    EXPECT_EQ(dWrapPeriodic(-10.0, 5.0), 0.0);
+    EXPECT_TRUE(std::isnan(dWrapPeriodic(1.0, 0.0)));
+    EXPECT_TRUE(std::isnan(dWrapPeriodic(1.0, -5.0)));
+    EXPECT_TRUE(std::isnan(dWrapPeriodic(1.0, NAN)));
     EXPECT_NEAR(dHeadingToAngle(0.0), PI / 2, 1e-15);       // north
     EXPECT_NEAR(dHeadingToAngle(PI / 2), 0.0, 1e-15);       // east
     EXPECT_NEAR(dHeadingToAngle(dHeadingToAngle(1.0)), 1.0, 1e-15);

@@ -39,6 +39,30 @@ void vExpectNear(const xy& a, const xy& b)
     EXPECT_NEAR(a.y, b.y, 1e-9);
 }
 
+// The search results as values; the answer agrees with the found flag.
+SCoverageSegment stNearest(const std::vector<SCoverageCandidate>& clCandidates, const xy& p, double dHeading,
+                           unsigned int uiNowMs)
+{
+    SCoverageSegment st;
+    EXPECT_EQ(bFindNearestCoverageSegment(clCandidates, p, dHeading, uiNowMs, st), st.bFound);
+    return st;
+}
+
+SCoverageEnd stEnd(CGeoObjectSet* pclRecords, double dSwathWidth, const xy& p, double dHeading,
+                   const CPolylineRecord* pclRecording)
+{
+    SCoverageEnd st;
+    EXPECT_EQ(bFindCoverageEnd(pclRecords, dSwathWidth, p, dHeading, pclRecording, st), st.bFound);
+    return st;
+}
+
+xy stOffset(const SSegListElement* pstElement, int iSide, int iForward, double dOffset)
+{
+    xy st(-1e9, -1e9);
+    vOffsetVertex(pstElement, iSide, iForward, dOffset, st);
+    return st;
+}
+
 TEST(CoverageEdge, SegmentsYoungerThanThreeSecondsAreTooRecent)
 {
     struct SCase {
@@ -149,10 +173,10 @@ TEST(CoverageEdge, EndIsJoinedOnlyAheadAndRunningAway)
 TEST(CoverageEdge, OffsetVertexSidesAndEndHeading)
 {
     CChain clChain({{0.0, 0.0}, {0.0, 10.0}, {10.0, 10.0}});
-    vExpectNear(stOffsetVertex(clChain[0], 0, 1, 2.0), xy(-2.0, 0.0)); // left of north
-    vExpectNear(stOffsetVertex(clChain[0], 1, 1, 2.0), xy(2.0, 0.0));
-    vExpectNear(stOffsetVertex(clChain[2], 1, 1, 2.0), xy(10.0, 8.0)); // last: bearing of the segment into it
-    vExpectNear(stOffsetVertex(clChain[2], 0, 0, 2.0), xy(10.0, 8.0)); // walking back west, left is south
+    vExpectNear(stOffset(clChain[0], 0, 1, 2.0), xy(-2.0, 0.0)); // left of north
+    vExpectNear(stOffset(clChain[0], 1, 1, 2.0), xy(2.0, 0.0));
+    vExpectNear(stOffset(clChain[2], 1, 1, 2.0), xy(10.0, 8.0)); // last: bearing of the segment into it
+    vExpectNear(stOffset(clChain[2], 0, 0, 2.0), xy(10.0, 8.0)); // walking back west, left is south
     EXPECT_NEAR(dGetExtHeading(clChain[2], 3), I_PI / 4.0, 1e-12);
     EXPECT_NEAR(dGetExtHeading(clChain[2], 2), I_HALF_PI, 1e-12);
     EXPECT_NEAR(dGetExtHeading(clChain[0], 2), I_PI, 1e-12); // outward at the first end
@@ -226,27 +250,27 @@ TEST(CoverageSearch, NearestSegmentBesideAStraightStrip)
     EXPECT_FLOAT_EQ(clChain.pclRecord()->fHalfWidthSq, 4.0f);
     const auto clCandidates = clChain.clSegments();
 
-    SCoverageSegment st = stFindNearestCoverageSegment(clCandidates, xy(2.5, 5.0), 0.0, I_NOW);
+    SCoverageSegment st = stNearest(clCandidates, xy(2.5, 5.0), 0.0, I_NOW);
     ASSERT_TRUE(st.bFound);
     EXPECT_TRUE(st.bNear);
     EXPECT_EQ(st.pstElement, clChain[0]);
     EXPECT_EQ(st.pclRecord, clChain.pclRecord());
     EXPECT_NEAR(st.dDistanceSq, 6.25, 1e-9);
 
-    st = stFindNearestCoverageSegment(clCandidates, xy(5.0, 15.0), 0.0, I_NOW);
+    st = stNearest(clCandidates, xy(5.0, 15.0), 0.0, I_NOW);
     ASSERT_TRUE(st.bFound);
     EXPECT_FALSE(st.bNear);
     EXPECT_EQ(st.pstElement, clChain[1]);
 
     // Crossing the strip at right angles counts as near only within half a width.
-    st = stFindNearestCoverageSegment(clCandidates, xy(2.5, 5.0), I_HALF_PI, I_NOW);
+    st = stNearest(clCandidates, xy(2.5, 5.0), I_HALF_PI, I_NOW);
     EXPECT_TRUE(st.bFound);
     EXPECT_FALSE(st.bNear);
 
-    EXPECT_FALSE(stFindNearestCoverageSegment(clCandidates, xy(7.5, 5.0), 0.0, I_NOW).bFound);
+    EXPECT_FALSE(stNearest(clCandidates, xy(7.5, 5.0), 0.0, I_NOW).bFound);
 
     // On a vertex where the chain goes on: taken outright.
-    st = stFindNearestCoverageSegment(clCandidates, xy(0.0, 10.0), 0.0, I_NOW);
+    st = stNearest(clCandidates, xy(0.0, 10.0), 0.0, I_NOW);
     EXPECT_TRUE(st.bFound && st.bNear);
     EXPECT_EQ(st.pstElement, clChain[0]);
 }
@@ -256,25 +280,25 @@ TEST(CoverageSearch, FreshlyRecordedSegmentIsPassedOver)
     CChain clChain({{0.0, 0.0}, {0.0, 10.0}, {0.0, 20.0}});
     const auto clCandidates = clChain.clSegments();
     clChain[1]->clPosition.iMsOfDay = I_NOW - 2500;
-    EXPECT_FALSE(stFindNearestCoverageSegment(clCandidates, xy(2.5, 5.0), 0.0, I_NOW).bFound);
+    EXPECT_FALSE(stNearest(clCandidates, xy(2.5, 5.0), 0.0, I_NOW).bFound);
     clChain[1]->clPosition.iMsOfDay = I_NOW - 3500;
-    EXPECT_TRUE(stFindNearestCoverageSegment(clCandidates, xy(2.5, 5.0), 0.0, I_NOW).bFound);
+    EXPECT_TRUE(stNearest(clCandidates, xy(2.5, 5.0), 0.0, I_NOW).bFound);
 }
 
 TEST(CoverageSearch, WedgeAtABendPicksTheNearerPerpendicular)
 {
     CChain clChain({{0.0, 0.0}, {0.0, 10.0}, {10.0, 10.0}});
     const auto clCandidates = clChain.clSegments();
-    SCoverageSegment st = stFindNearestCoverageSegment(clCandidates, xy(-1.0, 13.0), 0.0, I_NOW);
+    SCoverageSegment st = stNearest(clCandidates, xy(-1.0, 13.0), 0.0, I_NOW);
     ASSERT_TRUE(st.bFound);
     EXPECT_EQ(st.pstElement, clChain[1]);
     vExpectNear(st.stA, xy(0.0, 10.0));
     vExpectNear(st.stB, xy(10.0, 10.0));
-    st = stFindNearestCoverageSegment(clCandidates, xy(-3.0, 11.0), 0.0, I_NOW);
+    st = stNearest(clCandidates, xy(-3.0, 11.0), 0.0, I_NOW);
     ASSERT_TRUE(st.bFound);
     EXPECT_EQ(st.pstElement, clChain[0]);
     // Inside the bend, the nearest point is within a segment.
-    st = stFindNearestCoverageSegment(clCandidates, xy(2.0, 7.0), 0.0, I_NOW);
+    st = stNearest(clCandidates, xy(2.0, 7.0), 0.0, I_NOW);
     ASSERT_TRUE(st.bFound);
     EXPECT_EQ(st.pstElement, clChain[0]);
 }
@@ -290,7 +314,7 @@ TEST(CoverageSearch, JoiningAPolylineEnd)
         clPoints.emplace_back(0.0, 10.0 * i);
     CChain clChain(clPoints);
     // Swath 6 m: joining points 5 m beside the ends, searched within 9 m.
-    SCoverageEnd st = stFindCoverageEnd(clChain.pclSet(), 6.0, xy(5.0, 106.0), I_PI, nullptr);
+    SCoverageEnd st = stEnd(clChain.pclSet(), 6.0, xy(5.0, 106.0), I_PI, nullptr);
     ASSERT_TRUE(st.bFound);
     EXPECT_EQ(st.pstEnd, clChain[10]);
     EXPECT_EQ(st.iSide, 0);
@@ -300,20 +324,20 @@ TEST(CoverageSearch, JoiningAPolylineEnd)
     vExpectNear(st.stB, xy(0.0, 90.0));
 
     // The other side, at the first end, driving north.
-    st = stFindCoverageEnd(clChain.pclSet(), 6.0, xy(5.0, -6.0), 0.0, nullptr);
+    st = stEnd(clChain.pclSet(), 6.0, xy(5.0, -6.0), 0.0, nullptr);
     ASSERT_TRUE(st.bFound);
     EXPECT_EQ(st.pstEnd, clChain[0]);
     EXPECT_EQ(st.iSide, 1);
     EXPECT_EQ(st.iForward, 1);
 
     // Too far, the line being recorded, an end nearer than its joining point, too few points.
-    EXPECT_FALSE(stFindCoverageEnd(clChain.pclSet(), 6.0, xy(5.0, 110.0), I_PI, nullptr).bFound);
-    EXPECT_FALSE(stFindCoverageEnd(clChain.pclSet(), 6.0, xy(5.0, 106.0), I_PI, clChain.pclRecord()).bFound);
-    EXPECT_FALSE(stFindCoverageEnd(clChain.pclSet(), 6.0, xy(1.0, 103.0), I_PI, nullptr).bFound);
+    EXPECT_FALSE(stEnd(clChain.pclSet(), 6.0, xy(5.0, 110.0), I_PI, nullptr).bFound);
+    EXPECT_FALSE(stEnd(clChain.pclSet(), 6.0, xy(5.0, 106.0), I_PI, clChain.pclRecord()).bFound);
+    EXPECT_FALSE(stEnd(clChain.pclSet(), 6.0, xy(1.0, 103.0), I_PI, nullptr).bFound);
     clPoints.pop_back();
     CChain clShort(clPoints);
-    EXPECT_FALSE(stFindCoverageEnd(clShort.pclSet(), 6.0, xy(5.0, 96.0), I_PI, nullptr).bFound);
-    EXPECT_FALSE(stFindCoverageEnd(nullptr, 6.0, xy(5.0, 106.0), I_PI, nullptr).bFound);
+    EXPECT_FALSE(stEnd(clShort.pclSet(), 6.0, xy(5.0, 96.0), I_PI, nullptr).bFound);
+    EXPECT_FALSE(stEnd(nullptr, 6.0, xy(5.0, 106.0), I_PI, nullptr).bFound);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "modules/ModuleTransport.h"
 
+#include "FakeClock.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -108,4 +110,51 @@ TEST(ModuleTransport, ReadWithoutAWayToReceiveDoesNotSpin)
     SkardenProtocol::SMessage clOut;
     EXPECT_FALSE(cl.bReadMsg(clOut, 2000));
     EXPECT_LT(std::chrono::steady_clock::now() - tStart, std::chrono::milliseconds(500));
+}
+
+namespace {
+
+// A bus on the fake clock: each wait for frames passes 100 ms (or the time
+// left, when less) and the module's reply arrives at a set time.
+class CTimedTransport : public CRecordingTransport {
+public:
+    int64_t m_llReplyAtMs = -1; // monotonic ms; -1: never
+    int m_iWaits = 0;
+
+protected:
+    bool bWaitCanMsg(int iTimeoutMs) override
+    {
+        ++m_iWaits;
+        TimeStuff::vDelayMilliseconds(iTimeoutMs < 100 ? iTimeoutMs : 100);
+        if (m_llReplyAtMs >= 0 && TimeStuff::llMonotonicMilliseconds() >= m_llReplyAtMs) {
+            const uint8_t aucReply[2] = {0x02, 0x31};
+            vQueueReceived(aucReply, 2);
+            m_llReplyAtMs = -1;
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+// The read's time-out runs on the time library's clock, which the test moves:
+// a reply 350 ms on is taken, none within 500 ms ends the read at 500 ms.
+TEST(ModuleTransport, ReadWaitsOnTheOneClock)
+{
+    TestSupport::CFakeClock clClock;
+    CTimedTransport cl;
+    const int64_t llStart = TimeStuff::llMonotonicMilliseconds();
+    cl.m_llReplyAtMs = llStart + 350;
+    SkardenProtocol::SMessage clOut;
+    ASSERT_TRUE(cl.bReadMsg(clOut, 2000));
+    EXPECT_EQ(clOut.aucData[0], 0x02);
+    EXPECT_EQ(TimeStuff::llMonotonicMilliseconds() - llStart, 400); // the fourth wait brought it
+    EXPECT_EQ(cl.m_iWaits, 4);
+
+    const int64_t llSecond = TimeStuff::llMonotonicMilliseconds();
+    EXPECT_FALSE(cl.bReadMsg(clOut, 500));
+    EXPECT_EQ(TimeStuff::llMonotonicMilliseconds() - llSecond, 500);
+    EXPECT_EQ(cl.m_iWaits, 9);
+    EXPECT_FALSE(cl.bReadMsg(clOut, 0)); // no time-out: no wait
+    EXPECT_EQ(cl.m_iWaits, 9);
 }

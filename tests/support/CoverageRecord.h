@@ -30,8 +30,7 @@ public:
             clPoint.iMsOfDay = iMsOfDay;
             pclRecord->vAddElementCopy(clPoint);
         }
-        Guidance::vPrepareCoverageChain(pclRecord->pstHead);
-        Guidance::vSetCoverageSearchValues(*pclRecord, dNearMargin, dSearchMargin);
+        Guidance::vPrepareCoverageRecord(*pclRecord, dNearMargin, dSearchMargin);
         m_clSet.vAddElement(pclRecord);
         return pclRecord;
     }

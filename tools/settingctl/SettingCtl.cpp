@@ -28,6 +28,8 @@ COrvaneConfigDataValuesNoQt s_clConfig;
 bool s_bQuiet = false;
 bool s_bLoaded = false;
 int s_iLongestId = -1;
+// The exit status of the last change that failed.
+int s_iChangeFailure = I_EXIT_FAILED;
 
 bool bIsAllDigits(const char* pcText)
 {
@@ -59,13 +61,20 @@ int iFindSetting(const char* pcSetting)
     return -1;
 }
 
+// The type of a setting: the type of its minimum (INTEGER for an index
+// outside the table).
+int iGetSettingType(int iIndex)
+{
+    return COrvaneConfigDataValuesNoQt::clGetMinimum(iIndex).eGetType();
+}
+
 // The value id that a value name (any letter case) stands for; -1 when the
 // setting does not exist or has no such name.
 int32_t iFindValue(const char* pcSetting, const char* pcValue)
 {
     const int iIndex = iFindSetting(pcSetting);
     const CSettingsTable::SRow* pst = CSettingsTable::pstGetRow(iIndex);
-    if (pst == nullptr || pst->eType != CSettingType::INTEGER)
+    if (pst == nullptr || iGetSettingType(iIndex) != CSettingType::INTEGER)
         return -1;
     if (pst->eKind == CSettingsTable::KIND_TEXT) {
         for (int32_t iId = pst->iMinimum; iId <= pst->iMaximum; ++iId)
@@ -126,24 +135,25 @@ bool bPrintSetting(const char* pcSetting, int iWidth)
     return true;
 }
 
-// I_EXIT_OK when the setting's value text equals the value name (any letter
-// case), I_EXIT_FAILED when not; numbers are not compared.
-int iCompareSetting(const char* pcSetting, const char* pcValue)
+// True when the setting's value text equals the value name (any letter
+// case). Numbers are not compared: a number ends the program with its own
+// exit status.
+bool bCompareSetting(const char* pcSetting, const char* pcValue)
 {
     vLoadConfigOnce();
     const int iIndex = iFindSetting(pcSetting);
     if (bIsAllDigits(pcValue)) {
         std::fputs("Comparison of integer values is not implemented yet.\n", stderr);
-        return I_EXIT_NO_SETTING;
+        std::exit(I_EXIT_NO_SETTING);
     }
     if (bIsDecimal(pcValue)) {
         std::fputs("Comparison of floating point values is not implemented yet.\n", stderr);
-        return I_EXIT_USAGE;
+        std::exit(I_EXIT_USAGE);
     }
     const bool bEqual = ::strcasecmp(s_clConfig.pcValueText(iIndex), pcValue) == 0;
     if (!s_bQuiet)
         std::puts(bEqual ? "Yes" : "No");
-    return bEqual ? I_EXIT_OK : I_EXIT_FAILED;
+    return bEqual;
 }
 
 void vRefuseOutOfRange(const char* pcValue, int iIndex)
@@ -159,53 +169,62 @@ void vRefuseOutOfRange(const char* pcValue, int iIndex)
                      COrvaneConfigDataValuesNoQt::pcSettingName(iIndex), clMin.iGetInt(), clMax.iGetInt());
 }
 
-// Changes one setting and saves all of them. A refused value (unknown
-// setting, bad value, outside the range) changes and writes nothing.
-int iChangeSetting(const char* pcSetting, const char* pcValue)
+// A change that failed, with its exit status.
+bool bChangeFailed(int iStatus)
+{
+    s_iChangeFailure = iStatus;
+    return false;
+}
+
+// Changes one setting and saves all of them; false when it failed (the exit
+// status in s_iChangeFailure). A refused value (unknown setting, bad value,
+// outside the range) changes and writes nothing.
+bool bChangeSetting(const char* pcSetting, const char* pcValue)
 {
     vLoadConfigOnce();
     const int iIndex = iFindSetting(pcSetting);
     if (iIndex < 0) {
         std::fputs("Invalid ID\n", stderr);
-        return I_EXIT_NO_SETTING;
+        return bChangeFailed(I_EXIT_NO_SETTING);
     }
     auto& rclValue = s_clConfig.rclValue(iIndex);
+    const int iType = iGetSettingType(iIndex);
     const auto clMin = COrvaneConfigDataValuesNoQt::clGetMinimum(iIndex);
     const auto clMax = COrvaneConfigDataValuesNoQt::clGetMaximum(iIndex);
-    if (clMin.eGetType() == CSettingType::FLOATING && bIsDecimal(pcValue)) {
+    if (iType == CSettingType::FLOATING && bIsDecimal(pcValue)) {
         const float f = static_cast<float>(std::atof(pcValue));
         if (!(f >= clMin.fGetFloat() && f <= clMax.fGetFloat())) {
             vRefuseOutOfRange(pcValue, iIndex);
-            return I_EXIT_FAILED;
+            return bChangeFailed(I_EXIT_FAILED);
         }
         rclValue.vSetFloat(f);
-    } else if (clMin.eGetType() == CSettingType::INTEGER && bIsAllDigits(pcValue)) {
+    } else if (iType == CSettingType::INTEGER && bIsAllDigits(pcValue)) {
         errno = 0;
         const long long ll = std::strtoll(pcValue, nullptr, 10);
         if (errno == ERANGE || ll < clMin.iGetInt() || ll > clMax.iGetInt()) {
             vRefuseOutOfRange(pcValue, iIndex);
-            return I_EXIT_FAILED;
+            return bChangeFailed(I_EXIT_FAILED);
         }
         rclValue.vSetInt(static_cast<int32_t>(ll));
     } else if (const int32_t iId = iFindValue(pcSetting, pcValue); iId != -1) {
         rclValue.vSetInt(iId);
     } else {
         std::fprintf(stderr, "Error: Bad value %s\n", pcValue);
-        return I_EXIT_FAILED;
+        return bChangeFailed(I_EXIT_FAILED);
     }
     if (s_clConfig.iSaveAll() != CSettingsFile::I_RES_SUCCESS) {
         std::fputs("Error:  Couldn't save configuration data\n", stderr);
-        return I_EXIT_SAVE_FAILED;
+        return bChangeFailed(I_EXIT_SAVE_FAILED);
     }
-    return I_EXIT_OK;
+    return true;
 }
 
 // "SettingID=Value": the pieces before the first '=' and after it (a third
 // piece is ignored; "ID=" gives the empty Value).
-int iSetFromAssignment(const char* pcArgument)
+bool bSetFromAssignment(const char* pcArgument)
 {
     const std::vector<CTString> vclPieces = CTStringOps::clSplit(pcArgument, "=");
-    return iChangeSetting(vclPieces[0].c_str(), vclPieces.size() > 1 ? vclPieces[1].c_str() : "");
+    return bChangeSetting(vclPieces[0].c_str(), vclPieces.size() > 1 ? vclPieces[1].c_str() : "");
 }
 
 void vPrintUsage(const char* pcProgram)
@@ -254,17 +273,17 @@ int main(int argc, char* argv[])
         bUsageError = true;
 
     if (bHelp || bUsageError) {
-        vPrintUsage(FileStuff::clBaseName(argv[0], false).c_str());
+        vPrintUsage(FileStuff::clFileName(argv[0], false).c_str());
         return bUsageError ? I_EXIT_USAGE : I_EXIT_OK;
     }
     if (bCompare)
-        return iCompareSetting(argv[optind], argv[optind + 1]);
+        return bCompareSetting(argv[optind], argv[optind + 1]) ? I_EXIT_OK : I_EXIT_FAILED;
     if (iOperands == 0) {
         for (int i = 0; i < CSettingsTable::I_COUNT; ++i)
             bPrintSetting(COrvaneConfigDataValuesNoQt::pcSettingName(i), iLongestIdLength());
         return I_EXIT_OK;
     }
     if (std::strchr(argv[optind], '=') != nullptr)
-        return iSetFromAssignment(argv[optind]);
+        return bSetFromAssignment(argv[optind]) ? I_EXIT_OK : s_iChangeFailure;
     return bPrintSetting(argv[optind], -1) ? I_EXIT_OK : I_EXIT_NO_SETTING;
 }
