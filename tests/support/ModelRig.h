@@ -8,6 +8,10 @@
 #include "guidance/GuidanceDataSets.h"
 #include "model/Model.h"
 #include "model/ModelCycleMemory.h"
+#include "model/Viewer.h"
+
+#include <functional>
+#include <vector>
 
 namespace TestSupport {
 
@@ -34,6 +38,29 @@ public:
 private:
     Guidance::CGuidanceDataSets m_clSets;
     CTestModel m_clModel;
+};
+
+// A viewer that logs what it is told: the kind of each vUpdate, -1 for each
+// vLineMoved. An optional hook runs inside vUpdate (after the log entry).
+class CKindLog : public CViewer {
+public:
+    std::vector<int> m_aiKinds;
+    std::function<void(int)> m_fnOnUpdate;
+
+    void vUpdate(int iKind) override
+    {
+        m_aiKinds.push_back(iKind);
+        if (m_fnOnUpdate)
+            m_fnOnUpdate(iKind);
+    }
+    void vLineMoved() override { m_aiKinds.push_back(-1); }
+    int iCount(int iKind) const
+    {
+        int n = 0;
+        for (int k : m_aiKinds)
+            n += k == iKind ? 1 : 0;
+        return n;
+    }
 };
 
 // What the position cycle remembers starts from zero again; with bKeepZone
