@@ -164,9 +164,10 @@ void BM_ModelPerFix(benchmark::State& state)
 
     const double dStartMB = dResidentMB();
     Guidance::CGuidanceDataSets clSets;
-    vAddField(*clSets.pclBoundaries, stPlan);
     CModel clModel(clSets.pclGuidelines, clSets.pclApplied, clSets.pclCircles, clSets.pclNecklace,
                    clSets.pclBoundaries, false, false);
+    // After the model: building it empties the boundary set.
+    vAddField(*clSets.pclBoundaries, stPlan);
     {
         // As the section setup applies its settings.
         CModel::CDeferUpdate clDefer(&clModel, CModel::I_NOTIFY_APPLICATION);

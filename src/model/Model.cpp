@@ -58,15 +58,9 @@ CModel::CModel(CGeoObjectSet*& rpclGuidelines, CRecordObjectSet*& rpclRecords, C
     stPhysical.dMinTRadius = 2.5;
     m_clVehicle.vSetPhysProperties(&stPhysical);
 
-    m_clGuidance.vSetSwathWidth(5.0);
-    m_iNumSections = 1;
-    m_adSectionWidths[0] = 5.0;
-    vUpdateBoomWidth();
-    vClearBoundaryData();
-    if (bVehicleMoving())
-        vUpdateSectionLines();
-    vRebuildSectionControl();
-    vNotify(I_NOTIFY_GUIDANCE);
+    // One section of 5 m: the engine's width, the boom, the emptied boundary
+    // set, section control, and Guidance notified.
+    vSetSwathWidth(5.0);
 }
 
 CModel::~CModel()

@@ -377,8 +377,8 @@ protected:
 private:
     int& riDeferLevel(int iKind);
     bool bIsViewer(int iKind, const CViewer* pclViewer) const;
-    // Desired mask 0; Application when it was not 0.
-    void vClearDesired() { vClearDesiredSectionStatus(); }
+    // The first and the last spraying section of a mask that is not 0.
+    void vActiveEnds(uint32_t uiActiveSections, int& iLeftNdx, int& iRightNdx) const;
     // The cycle's parts.
     void vAcceptedFix(const CPosition& clGps);
     void vNotificationTail();

@@ -284,6 +284,19 @@ void CModel::vUpdateSectionLines()
     vNotify(I_NOTIFY_APPLICATION);
 }
 
+void CModel::vActiveEnds(uint32_t uiActiveSections, int& iLeftNdx, int& iRightNdx) const
+{
+    const int iSections = m_iNumSections;
+    iLeftNdx = 0;
+    while (iLeftNdx < iSections && (uiActiveSections & (1u << iLeftNdx)) == 0)
+        ++iLeftNdx;
+    assert(iLeftNdx < iSections);
+    iRightNdx = iSections - 1;
+    while (iRightNdx >= 0 && (uiActiveSections & (1u << iRightNdx)) == 0)
+        --iRightNdx;
+    assert(iRightNdx >= 0);
+}
+
 float CModel::fGetActiveOffset() const
 {
     const uint32_t uiActiveSections = uiGetEstimatedSectionStatus();
@@ -295,15 +308,14 @@ float CModel::fGetActiveOffset() const
         return 0.0f;
     assert(m_uiRealSectionMask && !(~m_uiRealSectionMask & uiActiveSections));
     auto dTotalSectionWidth = [this]() { return m_dBoomWidth; };
+    int iLeftNdx = 0, iRightNdx = 0;
+    vActiveEnds(uiActiveSections, iLeftNdx, iRightNdx);
+    // Half of each section that is off beyond either end moves the centre.
     double dOffsetToCenter = 0.0;
-    int iLeftNdx = 0;
-    for (; iLeftNdx < iSections && (uiActiveSections & (1u << iLeftNdx)) == 0; ++iLeftNdx)
-        dOffsetToCenter += m_adSectionWidths[iLeftNdx] / 2.0;
-    assert(iLeftNdx < iSections);
-    int iRightNdx = iSections - 1;
-    for (; iRightNdx >= 0 && (uiActiveSections & (1u << iRightNdx)) == 0; --iRightNdx)
-        dOffsetToCenter -= m_adSectionWidths[iRightNdx] / 2.0;
-    assert(iRightNdx >= 0);
+    for (int i = 0; i < iLeftNdx; ++i)
+        dOffsetToCenter += m_adSectionWidths[i] / 2.0;
+    for (int i = iSections - 1; i > iRightNdx; --i)
+        dOffsetToCenter -= m_adSectionWidths[i] / 2.0;
     assert(dOffsetToCenter < dTotalSectionWidth()/2);
     assert(dOffsetToCenter > -dTotalSectionWidth()/2);
     return static_cast<float>(dOffsetToCenter);
@@ -320,14 +332,13 @@ float CModel::fGetActiveWidth() const
         return static_cast<float>(m_dBoomWidth);
     double dFullWidth = m_dBoomWidth;
     assert(dFullWidth > 0);
-    int iLeftNdx = 0;
-    for (; iLeftNdx < iSections && (uiActiveSections & (1u << iLeftNdx)) == 0; ++iLeftNdx)
-        dFullWidth -= m_adSectionWidths[iLeftNdx];
-    assert(iLeftNdx < iSections);
-    int iRightNdx = iSections - 1;
-    for (; iRightNdx >= 0 && (uiActiveSections & (1u << iRightNdx)) == 0; --iRightNdx)
-        dFullWidth -= m_adSectionWidths[iRightNdx];
-    assert(iRightNdx >= 0);
+    int iLeftNdx = 0, iRightNdx = 0;
+    vActiveEnds(uiActiveSections, iLeftNdx, iRightNdx);
+    // Sections off between two that are on still count.
+    for (int i = 0; i < iLeftNdx; ++i)
+        dFullWidth -= m_adSectionWidths[i];
+    for (int i = iSections - 1; i > iRightNdx; --i)
+        dFullWidth -= m_adSectionWidths[i];
     return static_cast<float>(dFullWidth);
 }
 

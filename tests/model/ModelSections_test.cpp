@@ -92,6 +92,29 @@ TEST_F(ModelSections, WidthsMasksAndFractions)
     EXPECT_EQ(rclModel().clGetGuidance().dGetSwathWidth(), 12.0);
 }
 
+TEST_F(ModelSections, SprayingPartOfTheBoom)
+{
+    // Widths 2, 3, 4, 5 from the left (14 m); offsets right of the boom centre.
+    vSetBoom({2.0, 3.0, 4.0, 5.0});
+    const struct {
+        uint32_t uiMask;
+        float fWidth, fOffset;
+    } astCases[] = {{0b0001u, 2.0f, -6.0f}, {0b1000u, 5.0f, 4.5f}, {0b0110u, 7.0f, -1.5f},
+                    {0b1001u, 14.0f, 0.0f},  {0b1111u, 14.0f, 0.0f}, {0u, 0.0f, 0.0f}};
+    CModelDrive clDrive(rclModel(), 10.0, I_START_MS);
+    for (const auto& st : astCases) {
+        rclModel().vSetCurrentSprayStatus(st.uiMask);
+        clDrive.vFixOnly(xy(E0 + 0.3 * static_cast<double>(clDrive.lFixes()), N0)); // the valves follow at once
+        if (clDrive.lFixes() < 3)
+            clDrive.vFixOnly(xy(E0 + 0.3 * static_cast<double>(clDrive.lFixes()), N0));
+        if (clDrive.lFixes() < 3)
+            clDrive.vFixOnly(xy(E0 + 0.3 * static_cast<double>(clDrive.lFixes()), N0));
+        ASSERT_EQ(rclModel().uiGetEstimatedSectionStatus(), st.uiMask);
+        EXPECT_FLOAT_EQ(rclModel().fGetActiveWidth(), st.fWidth) << st.uiMask;
+        EXPECT_FLOAT_EQ(rclModel().fGetActiveOffset(), st.fOffset) << st.uiMask;
+    }
+}
+
 TEST_F(ModelSections, CountAndIndexOutOfRangeWriteNoPastTheWidths)
 {
     vSetBoom({2.0, 2.0});
