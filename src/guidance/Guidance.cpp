@@ -197,6 +197,12 @@ void CGuidance::vSetSwathWidth(double dWidth)
     m_dSwathWidth = dWidth;
     m_dSwathWidth125 = 1.25 * dWidth;
     m_dSwathWidth025 = 0.25 * dWidth;
+    // The mesh's cells and the records' radii follow the width: rebuilt over
+    // the records once per change. A width too small for cells (a boom
+    // without sections) keeps the cells there are; they answer all the same.
+    if (dWidth > CDefine::SMALL)
+        vRebuildRecordMesh();
+    m_bNewPosition = true;
 }
 
 void CGuidance::vSetSprayOffset(double dSpacing)

@@ -114,7 +114,8 @@ public:
     Guidance::EGuidePattern eGetPattern() const { return m_ePattern; }
     void vSetPattern(Guidance::EGuidePattern ePattern_);
     // A new width leaves no guide object in use and deletes the necklace set
-    // (built for the old width; its variable is left null).
+    // (built for the old width; its variable is left null); the record mesh
+    // is rebuilt for it.
     void vSetSwathWidth(double dWidth);
     double dGetSwathWidth() const { return m_dSwathWidth; }
     // Greatest distance (m) between two recorded points of a spray line.

@@ -15,11 +15,17 @@ const double D_MAX_TEST_GAP = 5.0;       // s; a fix further from the track is a
 const double D_MAX_TOLERANCE = 100.0;    // m
 const double D_BASE_TOLERANCE = 2.5;     // m
 const double D_REFERENCE_DIST = 2.0;     // m; velocity is taken over at least this step
-const double D_SAME_TIME = 0.01;         // s
-// A fix this long after the newest sample starts a new track. It also keeps every
-// list within a few hours, so differences of its times stay clear of the midnight
-// correction and never come out zero or negative.
-const double D_MAX_TRACK_GAP = 3600.0; // s
+// s; ... or over at least this time (and 7 fix periods): against receiver noise,
+// which at 20 Hz moves a standing antenna by more than 7 periods at the
+// minimum operating speed would.
+const double D_MOTION_BASELINE = 1.0;
+const int I_REFERENCE_STEPS = 7;  // the track's oldest sample lies this far back
+// s; the 2 m are looked for this far back (beyond it the vehicle is slow, and
+// the 1 s baseline tells sooner that it stopped)
+const double D_REFERENCE_SPAN = 3.0;
+const double D_CIRCLE_CHORD = 1.9; // m; the circle's points lie about 2 m apart
+const double D_SAME_TIME = 0.01;   // s
+const double D_TIME_EPSILON = 1e-6; // s; fix times are rounded to 0.01 s or coarser
 
 const double D_FEET_PER_METRE = 3.280839895;
 const double D_KMH_PER_MS = 3.6;
@@ -68,7 +74,8 @@ CVehicle::CVehicle()
       dOffsetNorth(0.0), dOffsetEast(0.0), dOffsetAlt(0.0), dNorth(0.0), dEast(0.0), dAlt(0.0), dAccel(0.0),
       iHeldSet(0), dPredictDist(10.0), dHeadingError(0.1), dPredictHeading(0.0), pstKinList(nullptr),
       pstAltList(nullptr), dOffsetAngle(0.0), dOffsetRange(0.0), dBoomOffset(0.0), dGuideDir(0.0),
-      dDistance(0.0), iStoppedCount(1000), m_dLastFixTime(-1.0)
+      dDistance(0.0), iStoppedCount(1000), m_dLastFixTime(-1.0), m_iHistoryCount(0), m_iHistoryNewest(0),
+      m_bChordStart(false), m_dOpenChordRead(0.0)
 {
     stPhysical.dMaxAcc = 8.0;
     stPhysical.dMaxSpeed = 150.0;
@@ -307,9 +314,11 @@ int CVehicle::iUpdate(const CGPSPosition* pclNewPos, bool bReverse)
     stFix.dZ = stUTM.fAltitude;
     stFix.dT = pclNewPos->dGetSecondsOfDay(dTimeResolution(dRawStep));
 
+    // Beyond the longest gap the filter tests across, a prediction would only
+    // extrapolate the old track over the gap: a new track starts.
     if (pstKinList != nullptr) {
         const double dStep = dTimeDiff(stFix.dT, pstKinList->stKin.dT);
-        if (dStep < D_SAME_TIME || dStep > D_MAX_TRACK_GAP)
+        if (dStep < D_SAME_TIME || dStep > D_MAX_TEST_GAP)
             vReset(false);
     }
 
@@ -327,7 +336,7 @@ int CVehicle::iUpdateUTM(double dT, double dNorth_, double dEast_, double dAlt_,
         const double dStep = dTimeDiff(dT, pstKinList->stKin.dT);
         if (dStep < D_SAME_TIME)
             return 1;
-        if (dStep > D_MAX_TRACK_GAP)
+        if (dStep > D_MAX_TEST_GAP)
             vReset(false);
     }
     SKinematic stFix;
@@ -344,6 +353,8 @@ void CVehicle::vFilterSample(const SKinematic& stFix, bool bReverse)
     enum EAction { TAKE_UNTESTED, TAKE_TESTED, OUTLIER };
     EAction eAction = TAKE_UNTESTED;
     double dTol = 0.0;
+    bool bSwitched = false; // the alternative list became the track
+    bool bPushed = false;   // a sample went onto the track
 
     SKinListElement* pstPred = new SKinListElement;
     pstPred->stKin.iStatus = I_KIN_PREDICTED;
@@ -375,6 +386,7 @@ void CVehicle::vFilterSample(const SKinematic& stFix, bool bReverse)
                         pstKinList = pstAltList;
                         pstAltList = nullptr;
                         eAction = TAKE_TESTED;
+                        bSwitched = true;
                     }
                 }
             }
@@ -397,6 +409,7 @@ void CVehicle::vFilterSample(const SKinematic& stFix, bool bReverse)
                 dHeadingError = 0.1;
                 vPushSample(&pstKinList, pstPred);
                 pstPred = nullptr;
+                bPushed = true;
             }
         }
     }
@@ -415,11 +428,22 @@ void CVehicle::vFilterSample(const SKinematic& stFix, bool bReverse)
         vPushSample(&pstKinList, pstTaken);
         vFreeList(&pstAltList);
         iPosGuesses = 0;
+        bPushed = true;
     }
 
     vTrimList(pstKinList);
     vTrimList(pstAltList);
     delete pstPred;
+    if (bSwitched) {
+        // The heads of the old track say nothing about the new one; the open
+        // chord of the distance starts again at the new track's oldest sample.
+        vRebuildHistory();
+        m_bChordStart = true;
+        m_stChordStart = stHistory(m_iHistoryCount - 1);
+        m_dOpenChordRead = 0.0;
+    } else if (bPushed) {
+        vPushHistory(pstKinList->stKin);
+    }
     vUpdateState(pstKinList, bReverse);
 }
 
@@ -437,18 +461,38 @@ void CVehicle::vUpdateState(const SKinListElement* pstList, bool bReverse)
     dNorth = stHead.dY;
     dEast = stHead.dX;
     dAlt = stHead.dZ;
+    if (!m_bChordStart) {
+        m_bChordStart = true;
+        m_stChordStart = stHistory(0);
+        m_dOpenChordRead = 0.0;
+    }
     if (pstList->pstNext == nullptr)
         return;
 
-    dDistance += dSampleDistance(stHead, pstList->pstNext->stKin);
-
-    const SKinListElement* pstRef = pstList->pstNext;
-    while (pstRef->pstNext != nullptr && dSampleDistance(stHead, pstRef->stKin) <= D_REFERENCE_DIST)
-        pstRef = pstRef->pstNext;
+    // Velocity and motion over a baseline that noise cannot fake: while it
+    // spans neither 2 m nor 1 s the vehicle counts as standing.
+    bool bJudged = false;
+    const SHistoryPoint& stRef = stMotionReference(&bJudged);
+    SKinematic stRefKin;
+    stRefKin.dT = stRef.dT;
+    stRefKin.dX = stRef.dX;
+    stRefKin.dY = stRef.dY;
 
     const double dOldHeading = stVelocity.dHeading;
-    stVelocity = stCalculateVelocity(&stHead, &pstRef->stKin, bReverse);
-    iMoving = std::fabs(stVelocity.dSpeed) > stPhysical.dMinOpSpeed ? 1 : 0;
+    const bool bWasMoving = iMoving != 0;
+    stVelocity = stCalculateVelocity(&stHead, &stRefKin, bReverse);
+    iMoving = bJudged && std::fabs(stVelocity.dSpeed) > stPhysical.dMinOpSpeed ? 1 : 0;
+
+    // Distance in chords: closed after 2 m or 1 s of travel, and where the
+    // vehicle stops; while it stands the chord from the stop point stays open
+    // and uncounted, so noise adds nothing and a creep counts once it moves.
+    if (iMoving != 0) {
+        const double dChord = std::hypot(stHead.dX - m_stChordStart.dX, stHead.dY - m_stChordStart.dY);
+        if (dChord > D_REFERENCE_DIST || dTimeDiff(stHead.dT, m_stChordStart.dT) >= D_MOTION_BASELINE - D_TIME_EPSILON)
+            vCloseChord(stHead);
+    } else if (bWasMoving) {
+        vCloseChord(stHead);
+    }
 
     if (iMoving == 0) {
         stVelocity.dHeading = dOldHeading;
@@ -529,6 +573,9 @@ void CVehicle::vReset(bool bFull)
     dPredictHeading = 0.0;
     vFreeList(&pstKinList);
     vFreeList(&pstAltList);
+    vClearHistory();
+    m_bChordStart = false;
+    m_dOpenChordRead = 0.0;
     if (bFull) {
         iHadPosition = 0;
         dCompassHeading = 0.0;
@@ -577,10 +624,133 @@ void CVehicle::vSetOffset(const SOffset* pstOffset)
 
 double CVehicle::dGetDistance(bool bKeep)
 {
-    const double d = dDistance;
-    if (!bKeep)
+    const double d = dDistance + dOpenChord();
+    if (!bKeep) {
         dDistance = 0.0;
+        if (iMoving != 0 && m_bChordStart)
+            m_dOpenChordRead = std::hypot(dEast - m_stChordStart.dX, dNorth - m_stChordStart.dY);
+    }
     return d;
+}
+
+double CVehicle::dOpenChord() const
+{
+    if (iMoving == 0 || !m_bChordStart)
+        return 0.0;
+    return std::hypot(dEast - m_stChordStart.dX, dNorth - m_stChordStart.dY) - m_dOpenChordRead;
+}
+
+void CVehicle::vCloseChord(const SKinematic& stHead)
+{
+    dDistance += std::hypot(stHead.dX - m_stChordStart.dX, stHead.dY - m_stChordStart.dY) - m_dOpenChordRead;
+    m_stChordStart = stHistory(0);
+    m_dOpenChordRead = 0.0;
+}
+
+// ---- the heads' history -------------------------------------------------------
+
+void CVehicle::vClearHistory()
+{
+    m_iHistoryCount = 0;
+    m_iHistoryNewest = 0;
+}
+
+void CVehicle::vPushHistory(const SKinematic& stHead)
+{
+    m_iHistoryNewest = (m_iHistoryNewest + 1) % I_HISTORY;
+    SHistoryPoint& st = m_astHistory[m_iHistoryNewest];
+    st.dT = stHead.dT;
+    st.dX = stHead.dX;
+    st.dY = stHead.dY;
+    if (m_iHistoryCount < I_HISTORY)
+        ++m_iHistoryCount;
+}
+
+void CVehicle::vRebuildHistory()
+{
+    vClearHistory();
+    const SKinListElement* apst[I_MAX_SAMPLES];
+    int n = 0;
+    for (const SKinListElement* p = pstKinList; p != nullptr && n < I_MAX_SAMPLES; p = p->pstNext)
+        apst[n++] = p;
+    while (n > 0)
+        vPushHistory(apst[--n]->stKin);
+}
+
+const CVehicle::SHistoryPoint& CVehicle::stHistory(int iBack) const
+{
+    assert(iBack >= 0 && iBack < m_iHistoryCount);
+    return m_astHistory[(m_iHistoryNewest - iBack + I_HISTORY) % I_HISTORY];
+}
+
+const CVehicle::SHistoryPoint& CVehicle::stMotionReference(bool* pbJudged) const
+{
+    const SHistoryPoint& stHead = stHistory(0);
+    const SHistoryPoint* pstBaseline = nullptr; // the first 1 s and 7 heads back
+    for (int i = 1; i < m_iHistoryCount; ++i) {
+        const SHistoryPoint& st = stHistory(i);
+        const double dAge = dTimeDiff(stHead.dT, st.dT);
+        if (dAge <= D_REFERENCE_SPAN + D_TIME_EPSILON &&
+            std::hypot(stHead.dX - st.dX, stHead.dY - st.dY) > D_REFERENCE_DIST) {
+            *pbJudged = true;
+            return st;
+        }
+        if (pstBaseline == nullptr && i >= I_REFERENCE_STEPS && dAge >= D_MOTION_BASELINE - D_TIME_EPSILON)
+            pstBaseline = &st;
+        if (pstBaseline != nullptr && dAge > D_REFERENCE_SPAN + D_TIME_EPSILON)
+            break;
+    }
+    if (pstBaseline != nullptr) {
+        *pbJudged = true;
+        return *pstBaseline;
+    }
+    const SHistoryPoint& stOldest = stHistory(m_iHistoryCount - 1);
+    *pbJudged = dTimeDiff(stHead.dT, stOldest.dT) >= D_MOTION_BASELINE - D_TIME_EPSILON;
+    return stOldest;
+}
+
+bool CVehicle::bOnTrack(const SKinListElement* pstElement) const
+{
+    for (const SKinListElement* p = pstKinList; p != nullptr; p = p->pstNext)
+        if (p == pstElement)
+            return true;
+    return false;
+}
+
+bool CVehicle::bCirclePoints(const SKinListElement* pstList, SHistoryPoint* pstP2, SHistoryPoint* pstP3) const
+{
+    const SKinematic& h = pstList->stKin;
+    SHistoryPoint* apstWanted[2] = {pstP2, pstP3};
+    int iFound = 0;
+    double dFromX = h.dX, dFromY = h.dY;
+    auto bTake = [&](double dT, double dX, double dY) {
+        const double dAge = dTimeDiff(h.dT, dT);
+        if (dAge <= D_TIME_EPSILON)
+            return false; // the head itself, or a later head
+        if (dAge > D_MAX_TEST_GAP)
+            return true; // too old: stop looking
+        if (std::hypot(dX - dFromX, dY - dFromY) >= D_CIRCLE_CHORD) {
+            apstWanted[iFound]->dT = dT;
+            apstWanted[iFound]->dX = dX;
+            apstWanted[iFound]->dY = dY;
+            dFromX = dX;
+            dFromY = dY;
+            ++iFound;
+        }
+        return iFound == 2;
+    };
+    if (bOnTrack(pstList)) {
+        for (int i = 0; i < m_iHistoryCount; ++i) {
+            const SHistoryPoint& st = stHistory(i);
+            if (bTake(st.dT, st.dX, st.dY))
+                break;
+        }
+    } else {
+        for (const SKinListElement* p = pstList->pstNext; p != nullptr; p = p->pstNext)
+            if (bTake(p->stKin.dT, p->stKin.dX, p->stKin.dY))
+                break;
+    }
+    return iFound == 2;
 }
 
 // ---- prediction ---------------------------------------------------------------
@@ -597,14 +767,15 @@ int CVehicle::iPredict(SKinListElement* pstPred, SKinListElement* pstList)
     dPredictDist = (h.dSpeed + stPhysical.dMinOpSpeed) * dDelT;
 
     const SKinListElement* pstSucc = pstList->pstNext;
-    bool bCircle = h.iOnCurve == 1 && pstSucc->stKin.iOnCurve == 1 && h.iTrend == pstSucc->stKin.iTrend &&
-                   pstSucc->pstNext != nullptr;
+    SHistoryPoint p2, p3;
+    // The circle needs chords well beyond the receiver's noise: through samples
+    // a few centimetres apart noise alone would make it turn.
+    const bool bCircle = h.iOnCurve == 1 && pstSucc->stKin.iOnCurve == 1 && h.iTrend == pstSucc->stKin.iTrend &&
+                         bCirclePoints(pstList, &p2, &p3);
     if (bCircle) {
-        // Circle through the three newest samples: centre where the perpendicular
-        // bisectors of the two chords meet.
+        // Circle through the head and two older samples about 2 m apart: centre
+        // where the perpendicular bisectors of the two chords meet.
         const SKinematic& p1 = h;
-        const SKinematic& p2 = pstSucc->stKin;
-        const SKinematic& p3 = pstSucc->pstNext->stKin;
         double dy12 = p1.dY - p2.dY;
         if (std::fabs(dy12) < 0.01)
             dy12 = 0.01;
@@ -628,7 +799,9 @@ int CVehicle::iPredict(SKinListElement* pstPred, SKinListElement* pstList)
             p.dX = cx + dR * std::cos(a);
             p.dY = cy + dR * std::sin(a);
             p.dZ = p1.dZ;
-            dPredictHeading = p1.dHeading + w * dDelT;
+            // The circle's own tangent at the head (the head's last step is
+            // as noisy as its few centimetres are short).
+            dPredictHeading = a1 + (w < 0.0 ? -CDefine::HALFPI : CDefine::HALFPI) + w * dDelT;
             iPredictOnCurve = 1;
             return 0;
         }

@@ -13,6 +13,12 @@
 //
 // The data members carry the names the rest of the system reads them by; only
 // this class writes them.
+//
+// Beside the track of 8 samples the model keeps the positions of the last 128
+// track heads (no allocation): at fast fix rates 8 samples span a fraction of a
+// second, too short a baseline against receiver noise. Motion, velocity and
+// distance are judged over at least 1 s or 2 m of it, and the circle of the
+// prediction is fitted through points about 2 m apart.
 #pragma once
 
 class CGPSPosition;
@@ -26,6 +32,7 @@ public:
     static constexpr int I_KIN_TESTED = 4;    // taken after passing the test
 
     static constexpr int I_MAX_SAMPLES = 8; // elements kept per list
+    static constexpr int I_HISTORY = 128;   // track heads kept for the baselines
     static constexpr int I_UNSET = 12345678;
     static constexpr double D_UNSET = 12345678.0;
 
@@ -96,8 +103,8 @@ public:
 
     // One fix. 0 when it went through the filter, 1 when it was refused before it
     // (no fix quality, no UTM position, or an unaccepted single-point fix). A fix
-    // not later than the newest sample, or more than an hour after it, starts a
-    // new track.
+    // not later than the newest sample, or more than 5 s after it (the longest
+    // gap the filter tests across), starts a new track.
     int iUpdate(const CGPSPosition* pclNewPos, bool bReverse);
     // The same from bare values, without the quality rules; 1 (nothing done) when
     // the time does not advance past the newest sample of the track or a value is
@@ -119,7 +126,10 @@ public:
     void vSetBoomOffset(double dOffset) { dBoomOffset = dOffset; }
     void vSetOffset(const SOffset* pstOffset);
 
-    // Distance travelled (m) since the last reset or read; reading clears it unless bKeep.
+    // Distance travelled (m) since the last reset or read; reading clears it unless
+    // bKeep. Counted in chords of at least 2 m or 1 s of travel (the chord still
+    // open while moving included), so receiver noise is counted once per chord,
+    // not at every fix; nothing is added while standing.
     double dGetDistance(bool bKeep);
 
     bool bKnowPosition() const { return iKnowPosition != 0; }
@@ -185,6 +195,13 @@ public:
     int iStoppedCount;   // updates since the vehicle last stood still
 
 private:
+    // A track head: time (s of the day) and position (m).
+    struct SHistoryPoint {
+        double dT = 0.0;
+        double dX = 0.0;
+        double dY = 0.0;
+    };
+
     static int iListSize(const SKinListElement* pstList);
     static double dTimeDiff(double a, double b);
     static double dAngleDiff(double a, double b);
@@ -204,7 +221,37 @@ private:
     void vUpdateState(const SKinListElement* pstList, bool bReverse);
     static SKinListElement* pstNewElement(const SKinematic& stKin);
 
+    // The heads' history: newest at iBack 0.
+    void vClearHistory();
+    void vPushHistory(const SKinematic& stHead);
+    // After the track was replaced by the alternative list.
+    void vRebuildHistory();
+    const SHistoryPoint& stHistory(int iBack) const;
+    // The sample the velocity is taken against: the first older head more than
+    // 2 m from the head within 3 s, or else the first at least 1 s and 7 heads
+    // back, or else the oldest one. *pbJudged: whether the motion can be judged
+    // from it (2 m or 1 s of baseline).
+    const SHistoryPoint& stMotionReference(bool* pbJudged) const;
+    // The second and third points of the prediction's circle through the list
+    // that starts at pstList: older samples at least about 2 m apart (from
+    // the heads' history when the list is part of the track), within the
+    // longest gap the filter tests across; false when there are none.
+    bool bCirclePoints(const SKinListElement* pstList, SHistoryPoint* pstP2, SHistoryPoint* pstP3) const;
+    bool bOnTrack(const SKinListElement* pstElement) const;
+    // Distance counting: closes the open chord into dDistance.
+    void vCloseChord(const SKinematic& stHead);
+    double dOpenChord() const;
     // Unrounded time of the previous fix given to iUpdate (-1 before the first);
     // it sets the rounding step of the next fix's time.
     double m_dLastFixTime;
+
+    SHistoryPoint m_astHistory[I_HISTORY];
+    int m_iHistoryCount;
+    int m_iHistoryNewest; // index of the newest entry
+
+    // Distance counting: the start of the open chord, and how much of that
+    // chord a clearing read has already handed out.
+    bool m_bChordStart;
+    SHistoryPoint m_stChordStart;
+    double m_dOpenChordRead;
 };

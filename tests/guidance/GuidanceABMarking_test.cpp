@@ -4,11 +4,11 @@
 #include "fielddata/GuideCurvedAB.h"
 #include "fielddata/Guideline.h"
 #include "guidance/Guidance.h"
-#include "guidance/GuidanceDataSets.h"
 
 #include "../fielddata/FieldFixtures.h"
 #include "BoardRoot.h"
 #include "EngineFixes.h"
+#include "EngineOnSets.h"
 #include "UtmFrame.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ namespace {
 
 class GuidanceABMarking : public ::testing::Test {
 protected:
-    Guidance::CGuidanceDataSets m_clSets{nullptr};
+    TestSupport::CEngineOnSets m_clSets{nullptr};
     CGuidance& m_clEngine = m_clSets.clGuidance();
 
     // A, the fixes (metres from the origin, north), B at the last fix (or at A).

@@ -4,9 +4,9 @@
 #include "fielddata/GuidePolygonSet.h"
 #include "fielddata/PolygonBoundary.h"
 #include "guidance/Guidance.h"
-#include "guidance/GuidanceDataSets.h"
 
 #include "EngineFixes.h"
+#include "EngineOnSets.h"
 #include "UtmFrame.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ namespace {
 TEST(GuidanceNecklace, FixesAddAPointOnlyASecondAndThreeMetresOn)
 {
     EngineFixes::CFixedBoomOffset clBoom(2.0, 0.0, M_PI); // the boom 2 m north of the antenna
-    Guidance::CGuidanceDataSets clSets(&clBoom);
+    TestSupport::CEngineOnSets clSets(&clBoom);
     CGuidance& cl = clSets.clGuidance();
     cl.vStartNecklace();
     ASSERT_TRUE(cl.bCollectingNecklacePoints());

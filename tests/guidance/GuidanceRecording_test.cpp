@@ -7,11 +7,11 @@
 #include "fielddata/RecordMesh.h"
 #include "fielddata/RecordObjectSet.h"
 #include "guidance/Guidance.h"
-#include "guidance/GuidanceDataSets.h"
 
 #include "../fielddata/AppliedFile.h"
 #include "BoardRoot.h"
 #include "EngineFixes.h"
+#include "EngineOnSets.h"
 #include "UtmFrame.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ namespace {
 
 class GuidanceRecording : public ::testing::Test {
 protected:
-    Guidance::CGuidanceDataSets m_clSets{nullptr};
+    TestSupport::CEngineOnSets m_clSets{nullptr};
     CGuidance& m_clEngine = m_clSets.clGuidance();
 
     // A spraying fix that asks for a point.
@@ -190,7 +190,7 @@ TEST_F(GuidanceRecording, AppliedAreaSumsTheRecordsAndIsCachedPerFix)
 TEST_F(GuidanceRecording, BoomOffsetMovesWhatIsRecorded)
 {
     EngineFixes::CFixedBoomOffset clBoom(3.0, M_PI, M_PI); // 3 m behind when driving north
-    Guidance::CGuidanceDataSets clSets(&clBoom);
+    TestSupport::CEngineOnSets clSets(&clBoom);
     CGuidance& clEngine = clSets.clGuidance();
     EXPECT_TRUE(clEngine.bBoomBehindAntenna());
     clEngine.vNewPosition(clFix(0.0, 10.0, 1000), true, true);
@@ -220,7 +220,7 @@ TEST_F(GuidanceRecording, OnePointLineLeavesNothingInTheAppliedFile)
     {
         CGMFile clFile(strFile.c_str(), 0);
         ASSERT_EQ(clFile.iOpen(CGMFile::Write), 0);
-        Guidance::CGuidanceDataSets clSets(nullptr);
+        TestSupport::CEngineOnSets clSets(nullptr);
         CGuidance& clEngine = clSets.clGuidance();
         clEngine.vSetRecordFile(&clFile);
 
@@ -249,7 +249,7 @@ TEST_F(GuidanceRecording, OnePointLineLeavesNothingInTheAppliedFile)
     EXPECT_NEAR(vpFile[0]->pstHead->clPosition.dNorthing, EngineFixes::D_N0 + 20.0, 0.02);
 
     // The reloaded records feed a fresh engine's mesh and applied test.
-    Guidance::CGuidanceDataSets clRestarted(nullptr);
+    TestSupport::CEngineOnSets clRestarted(nullptr);
     clRestarted.vSwitchAppliedData(pclLoaded.release());
     clRestarted.clGuidance().vRaiseRecordCounter(2);
     clRestarted.clGuidance().vNewPosition(clFix(50.0, 50.0, 60000), false, false);

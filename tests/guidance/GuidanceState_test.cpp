@@ -12,11 +12,11 @@
 #include "fielddata/RecordMesh.h"
 #include "fielddata/RecordObjectSet.h"
 #include "guidance/Guidance.h"
-#include "guidance/GuidanceDataSets.h"
 
 #include "../fielddata/FieldFixtures.h"
 #include "BoardRoot.h"
 #include "EngineFixes.h"
+#include "EngineOnSets.h"
 #include "UtmFrame.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +80,7 @@ unsigned int uiCount(const CGeoObjectSet* pclSet, int iClass) { return pclSet->u
 
 TEST(GuidanceState, ConstructsAsTheModelDoes)
 {
-    Guidance::CGuidanceDataSets clSets(nullptr);
+    TestSupport::CEngineOnSets clSets(nullptr);
     CGuidance& cl = clSets.clGuidance();
     EXPECT_EQ(cl.eGetPattern(), Guidance::I_PATTERN_AB);
     EXPECT_EQ(cl.dGetSwathWidth(), 5.0);
@@ -108,16 +108,16 @@ TEST(GuidanceState, BoomBehindFromTheProviderAndTrueWithoutOne)
     } astCases[] = {{0.0, false}, {M_PI, true}, {M_PI / 2, false}, {M_PI / 2 + 0.01, true}, {1.5 * M_PI, false}};
     for (const auto& st : astCases) {
         EngineFixes::CFixedBoomOffset clBoom(1.0, 0.0, st.dSideAngle);
-        Guidance::CGuidanceDataSets clSets(&clBoom);
+        TestSupport::CEngineOnSets clSets(&clBoom);
         EXPECT_EQ(clSets.clGuidance().bBoomBehindAntenna(), st.bBehind) << st.dSideAngle;
     }
-    Guidance::CGuidanceDataSets clNone(nullptr);
+    TestSupport::CEngineOnSets clNone(nullptr);
     EXPECT_TRUE(clNone.clGuidance().bBoomBehindAntenna());
 }
 
 TEST(GuidanceState, PatternCountersAndContinuation)
 {
-    Guidance::CGuidanceDataSets clSets(nullptr);
+    TestSupport::CEngineOnSets clSets(nullptr);
     CGuidance& cl = clSets.clGuidance();
     cl.vSetPattern(Guidance::I_PATTERN_CIRCLE);
     EXPECT_EQ(cl.eGetPattern(), Guidance::I_PATTERN_CIRCLE);
@@ -142,7 +142,7 @@ TEST(GuidanceState, PatternCountersAndContinuation)
 
 TEST(GuidanceState, SameWidthChangesNothingNewWidthClearsEveryHaveFlag)
 {
-    Guidance::CGuidanceDataSets clSets(nullptr);
+    TestSupport::CEngineOnSets clSets(nullptr);
     CGuidance& cl = clSets.clGuidance();
     CGeoObjectSet* pclLines = pclGuidelineSet();
     pclLines->vAddElement(pclCurved(4, true));
@@ -185,7 +185,7 @@ TEST(GuidanceState, SameWidthChangesNothingNewWidthClearsEveryHaveFlag)
 
 TEST(GuidanceState, InactiveLinesGiveNoGuidanceActiveOnesAreRebuilt)
 {
-    Guidance::CGuidanceDataSets clSets(nullptr);
+    TestSupport::CEngineOnSets clSets(nullptr);
     CGuidance& cl = clSets.clGuidance();
     {
         CGeoObjectSet* pclSet = pclGuidelineSet();
@@ -251,7 +251,7 @@ TEST(GuidanceState, ReloadingTheGuidelinesDoesNotGrowTheSetOrTheFile)
         clSet.vAddElement(pclCurved(9, true));
         ASSERT_EQ(FieldFixtures::iSaveSet(strFile, CKeyword::I_FT_GLN, clSet), 0);
     }
-    Guidance::CGuidanceDataSets clSets(nullptr);
+    TestSupport::CEngineOnSets clSets(nullptr);
     CGuidance& cl = clSets.clGuidance();
     for (int iRun = 0; iRun < 3; ++iRun) {
         auto* pclSet = new CGeoObjectSet(0, 0);
@@ -278,7 +278,7 @@ TEST(GuidanceState, ReloadingTheGuidelinesDoesNotGrowTheSetOrTheFile)
 
 TEST(GuidanceState, CircleSetsInactiveCirclesAndEmptySets)
 {
-    Guidance::CGuidanceDataSets clSets(nullptr);
+    TestSupport::CEngineOnSets clSets(nullptr);
     CGuidance& cl = clSets.clGuidance();
     {
         auto* pclSet = new CGeoObjectSet(0, 0);
@@ -305,7 +305,7 @@ TEST(GuidanceState, CircleSetsInactiveCirclesAndEmptySets)
 
 TEST(GuidanceState, KeepFlagHandsTheOldSetBack)
 {
-    Guidance::CGuidanceDataSets clSets(nullptr);
+    TestSupport::CEngineOnSets clSets(nullptr);
     CGuidance& cl = clSets.clGuidance();
 
     CGeoObjectSet* pclOldLines = clSets.pclGetGuidelineSet();
@@ -341,7 +341,7 @@ TEST(GuidanceState, KeepFlagHandsTheOldSetBack)
 
 TEST(GuidanceState, AppliedDataIsSwitchedClearedAndMeshedWithItsRadii)
 {
-    Guidance::CGuidanceDataSets clSets(nullptr);
+    TestSupport::CEngineOnSets clSets(nullptr);
     CGuidance& cl = clSets.clGuidance();
     auto* pclSet = new CRecordObjectSet(0, 0);
     auto* pclRecord = new CPolylineRecord;
@@ -395,7 +395,7 @@ TEST(GuidanceState, DestructorDeletesTheRecordSetAndClearsItsVariable)
 
 TEST(GuidanceState, ClearAllRemovesEveryObjectOfTheKind)
 {
-    Guidance::CGuidanceDataSets clSets(nullptr);
+    TestSupport::CEngineOnSets clSets(nullptr);
     CGuidance& cl = clSets.clGuidance();
     CGeoObjectSet* pclLines = pclGuidelineSet();
     pclLines->vAddElement(pclStraight(0.0, 0.0, 0.0, 50.0, false));

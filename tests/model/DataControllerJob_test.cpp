@@ -4,6 +4,7 @@
 #include "JobData.h"
 
 #include "BoardRoot.h"
+#include "ModelRig.h"
 
 #include "core/FileStuff.h"
 #include "fielddata/GuideCurvedAB.h"
@@ -38,9 +39,10 @@ std::vector<CPosition> astRecordPoints(int k)
 
 // The engine records the line as the model drives it: sections on, a fix
 // every 5 m.
-void vRecord(JobData::CEngineModel& rclModel, int k)
+void vRecord(TestSupport::CTestModel& rclModel, int k)
 {
-    CGuidance& rcl = rclModel.clGuidance();
+    rclModel.vSetAppliedDataTolerance(0.0); // every point kept, as the expected records hold them
+    CGuidance& rcl = rclModel.rclEngine();
     rcl.bSetNewActiveState(6.0f, 0.0f, 0.0);
     for (const CPosition& cl : astRecordPoints(k))
         rcl.vNewPosition(cl, true, true);
@@ -221,7 +223,8 @@ TEST(DataControllerJob, WholeJobLoadsInAFreshProcess)
     TestSupport::CBoardRoot clRoot;
     ASSERT_TRUE(FileStuff::bMakeDirectories(CDataController::clGetDataDirectory()));
     {
-        JobData::CEngineModel clModel;
+        TestSupport::CModelRig clRig;
+        TestSupport::CTestModel& clModel = clRig.rclModel();
         JobData::CController clController(&clModel);
         const std::string strApplied = CDataController::clGetAppliedFileName();
         ASSERT_TRUE(clController.bCreateNewFile(strApplied));
@@ -260,14 +263,15 @@ TEST(DataControllerJob, FreshProcessSide)
         GTEST_SKIP() << "runs in the process that the whole-job test starts";
     ASSERT_FALSE(CPosition::bUTMValid()); // nothing has chosen the frame yet
 
-    JobData::CEngineModel clModel;
+    TestSupport::CModelRig clRig;
+    TestSupport::CTestModel& clModel = clRig.rclModel();
     JobData::CController clController(&clModel);
     ASSERT_TRUE(clController.bLoadGuidelines(CDataController::clGetGuidelinesFileName()));
     ASSERT_TRUE(clController.bLoadGuideCircles(CDataController::clGetGuideCirclesFileName()));
     ASSERT_TRUE(clController.bLoadGuidePolygons(CDataController::clGetGuidePolygonsFileName()));
     ASSERT_TRUE(clController.bLoadBoundaries(CDataController::clGetBoundariesFileName()));
     ASSERT_TRUE(clController.bLoadAppliedData(CDataController::clGetAppliedFileName()));
-    EXPECT_EQ(clModel.clGuidance().uiGetRecordCounter(), static_cast<unsigned int>(I_RECORDS));
+    EXPECT_EQ(clModel.rclEngine().uiGetRecordCounter(), static_cast<unsigned int>(I_RECORDS));
 
     // Applied records: every one, each once, in the order they were made.
     CRecordObjectSet* pclApplied = clModel.pclGetRecordObjectSet();
@@ -280,13 +284,14 @@ TEST(DataControllerJob, FreshProcessSide)
         EXPECT_TRUE(bSameRecord(*pcl, *pclExpectedRecord(k))) << "record " << k;
     }
     // The loaded coverage answers the applied test.
-    EXPECT_TRUE(clModel.clGuidance().bTestApplied(xy(clAt(24.0, 20.0).dEasting, clAt(24.0, 20.0).dNorthing)));
-    EXPECT_FALSE(clModel.clGuidance().bTestApplied(xy(clAt(100.0, 20.0).dEasting, clAt(100.0, 20.0).dNorthing)));
+    EXPECT_TRUE(clModel.rclEngine().bTestApplied(xy(clAt(24.0, 20.0).dEasting, clAt(24.0, 20.0).dNorthing)));
+    EXPECT_FALSE(clModel.rclEngine().bTestApplied(xy(clAt(100.0, 20.0).dEasting, clAt(100.0, 20.0).dNorthing)));
 
     // The built patterns as the engine holds them (it rebuilds the lines it
     // takes, so the saved lines are the engine's).
     SJob stJob;
-    JobData::CEngineModel clBuilt;
+    TestSupport::CModelRig clBuiltRig;
+    TestSupport::CTestModel& clBuilt = clBuiltRig.rclModel();
     clBuilt.vSwitchGuidelineData(stJob.pclGuidelines.release(), false);
     clBuilt.vSwitchGuideCircleData(stJob.pclCircles.release(), false);
     CGeoObjectSet* pclGuidelines = clModel.pclGetGuidelineSet();
@@ -352,7 +357,7 @@ TEST(DataControllerJob, FreshProcessSide)
     }
 
     // The engine guides alike over the loaded and the built patterns.
-    CGuidance* apclEngine[2] = {&clModel.clGuidance(), &clBuilt.clGuidance()};
+    CGuidance* apclEngine[2] = {&clModel.rclEngine(), &clBuilt.rclEngine()};
     const Guidance::EGuidePattern eLinePattern =
         apclEngine[0]->bHaveCurvedAB() ? Guidance::I_PATTERN_CURVE_AB : Guidance::I_PATTERN_AB;
     EXPECT_EQ(apclEngine[1]->bHaveCurvedAB(), apclEngine[0]->bHaveCurvedAB());

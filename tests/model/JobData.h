@@ -1,7 +1,8 @@
 // Test helpers for the job data controller: a model that owns the job's data
 // sets the way the application model does and records spray lines the way
 // the guidance engine does (live into the kept applied file), a controller
-// over it, and positions that survive a file round trip exactly.
+// over it (or over the application model itself, TestSupport::CModelRig),
+// and positions that survive a file round trip exactly.
 #pragma once
 
 #include "core/GMFile.h"
@@ -13,7 +14,6 @@
 #include "fielddata/PolylineRecord.h"
 #include "fielddata/RecordObjectSet.h"
 #include "model/DataController.h"
-#include "guidance/GuidanceDataSets.h"
 #include "model/JobDataModel.h"
 
 #include <cmath>
@@ -167,53 +167,6 @@ private:
             delete rpclHeld;
         rpclHeld = static_cast<TSet*>(pclNew);
     }
-};
-
-// The same role over the real guidance engine and the owner of its sets.
-class CEngineModel : public IJobDataModel {
-public:
-    CEngineModel() : m_clSets(nullptr) {}
-    ~CEngineModel() override { delete m_pclBoundary; }
-
-    CGuidance& clGuidance() { return m_clSets.clGuidance(); }
-
-    CGeoObjectSet* pclGetGuidelineSet() override { return m_clSets.pclGetGuidelineSet(); }
-    CGuideCircle* pclGetGuideCircleSet() override { return clGuidance().pclGetGuideCircle(); }
-    CGuidePolygonSet* pclGetGuidePolygonSet() override
-    {
-        CGuidePolygonSet* pcl = m_clSets.pclGetNecklaceSet();
-        return pcl != nullptr && pcl->uiGetObjCount(CGeoData::I_CLASS_POLYGON_GUIDE) > 0 ? pcl : nullptr;
-    }
-    CRecordObjectSet* pclGetRecordObjectSet() override { return m_clSets.pclGetRecordObjectSet(); }
-    CBoundaryObjectSet* pclGetBoundarySet() override { return m_pclBoundary; }
-
-    void vSetGuidanceRecordSet(CGMFile* pclFile) override { clGuidance().vSetRecordFile(pclFile); }
-    void vRaiseRecordCounter(unsigned int uiCounter) override { clGuidance().vRaiseRecordCounter(uiCounter); }
-    void vClearAppliedData() override { clGuidance().vClearAppliedData(); }
-
-    void vSwitchGuidelineData(CGeoObjectSet* pclSet, bool) override { m_clSets.vSwitchGuidelineData(pclSet); }
-    void vSwitchGuideCircleData(CGeoObjectSet* pclSet, bool) override { m_clSets.vSwitchGuideCircleData(pclSet); }
-    void vSwitchNecklaceData(CGeoObjectSet* pclSet, bool) override
-    {
-        m_clSets.vSwitchNecklaceData(static_cast<CGuidePolygonSet*>(pclSet));
-    }
-    void vSwitchBoundaryData(CGeoObjectSet* pclSet, bool) override
-    {
-        delete m_pclBoundary;
-        m_pclBoundary = static_cast<CBoundaryObjectSet*>(pclSet);
-    }
-    void vSwitchAppliedData(CGeoObjectSet* pclSet, bool) override
-    {
-        m_clSets.vSwitchAppliedData(static_cast<CRecordObjectSet*>(pclSet));
-    }
-
-    int iGetUtmZone() const override { return 0; }
-    int iGetUtmHemisphere() const override { return 0; }
-
-    CBoundaryObjectSet* m_pclBoundary = nullptr;
-
-private:
-    Guidance::CGuidanceDataSets m_clSets;
 };
 
 class CController : public CDataController {

@@ -90,7 +90,7 @@ TEST(VehicleTrack, LongGapOrBackOverMidnightStartsANewTrack)
 {
     struct {
         double dStart, dNext;
-    } astCases[] = {{100.0, 3800.0}, {19.0, 86390.0}}; // an hour later; 29 s back over midnight
+    } astCases[] = {{100.0, 107.5}, {100.0, 3800.0}, {19.0, 86390.0}}; // 5.5 s later; an hour; 29 s back over midnight
     for (const auto& c : astCases) {
         Drive d;
         for (int i = 0; i < 3; ++i)
@@ -158,8 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"BeyondToleranceAt3s", 3.0, 38.6, false, 38.5},
                       FilterCase{"OnePointFiveSeconds", 1.5, 11.4, true, 11.5},
                       FilterCase{"ToleranceCappedAt100", 5.0, 99.0, true, 100.0},
-                      FilterCase{"BeyondTheCap", 5.0, 101.0, false, 100.0},
-                      FilterCase{"GapOf5p5sIsAnOutlierAnywhere", 5.5, 0.0, false, 100.0}),
+                      FilterCase{"BeyondTheCap", 5.0, 101.0, false, 100.0}),
     [](const ::testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.pcName); });
 
 TEST(VehicleFilterRules, OutlierBeforeTheTrackIsEstablishedIsTaken)

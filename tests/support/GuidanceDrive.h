@@ -1,5 +1,6 @@
-// Test helper: a simulated vehicle driving a path through the guidance
-// engine, fix by fix, in the order the application model uses.
+// Test helper: a simulated vehicle driving a path through the application
+// model (CModelDrive) or, for the engine's own tests, through the guidance
+// engine fix by fix in the order the model uses (CGuidanceDrive).
 //
 // CDrivePath is a chain of straight legs and circular arcs in the plane of
 // the program-wide UTM frame (easting, northing in metres; bearings clockwise
@@ -20,12 +21,13 @@
 #include "fielddata/RecordObjectSet.h"
 #include "geometry/xy.h"
 #include "guidance/Guidance.h"
-#include "guidance/GuidanceDataSets.h"
-#include "guidance/LocationPredictor.h"
 #include "guidance/PointList.h"
 #include "guidance/VehicleBoomOffsetProvider.h"
-#include "guidance/VelocityProvider.h"
+#include "model/Model.h"
 #include "modules/Vehicle.h"
+
+#include "EngineOnSets.h"
+#include "FakeClock.h"
 
 #include <algorithm>
 #include <cassert>
@@ -206,41 +208,9 @@ private:
     int m_iLastMs = -1; // ms of the day of the last restart; -1: never
 };
 
-// Location prediction and velocity from the vehicle motion model, as the
-// application model hands them to section control.
-class CVehicleMotion : public Guidance::CLocationPredictor, public Guidance::CVelocityProvider {
-public:
-    explicit CVehicleMotion(const CVehicle& rclVehicle) : m_rclVehicle(rclVehicle) {}
-
-    xy stPredictOffset(double dSeconds) const override
-    {
-        if (!bHaveVelocity())
-            return xy(0.0, 0.0);
-        const double d = m_rclVehicle.stVelocity.dSpeed * dSeconds;
-        return xy(std::cos(dGetDirection()) * d, std::sin(dGetDirection()) * d);
-    }
-    xy stPredictLocation(double dSeconds) const override
-    {
-        const xy stOffset = stPredictOffset(dSeconds);
-        return xy(m_rclVehicle.dEast + stOffset.x, m_rclVehicle.dNorth + stOffset.y);
-    }
-    xy stGetLocation() const override { return xy(m_rclVehicle.dEast, m_rclVehicle.dNorth); }
-    double dGetHeading() const override
-    {
-        const double d = D_PI / 2.0 - dGetDirection();
-        return d < 0.0 ? d + 2.0 * D_PI : d;
-    }
-    double dGetDirection() const override { return m_rclVehicle.stVelocity.dHeading; }
-    double dGetSpeed() const override { return m_rclVehicle.stVelocity.dSpeed; }
-    bool bHaveVelocity() const override { return m_rclVehicle.iKnowVelocity != 0; }
-
-private:
-    const CVehicle& m_rclVehicle;
-};
-
-// The engine on its data sets (Guidance::CGuidanceDataSets, which owns them
-// as the application model does) with the vehicle model and its boom-offset
-// provider, at the given swath width.
+// The engine on the job's data-set owner with the vehicle model and its
+// boom-offset provider, at the given swath width: the engine's own drives.
+// A drive through the whole model is CModelDrive below.
 class CGuidanceRig {
 public:
     explicit CGuidanceRig(double dSwathWidth) { rclGuidance().vSetSwathWidth(dSwathWidth); }
@@ -255,7 +225,7 @@ public:
 private:
     CVehicle m_clVehicle;
     Guidance::CVehicleBoomOffsetProvider m_clBoomOffset{&m_clVehicle};
-    Guidance::CGuidanceDataSets m_clSets{&m_clBoomOffset};
+    CEngineOnSets m_clSets{&m_clBoomOffset};
 };
 
 class CGuidanceDrive {
@@ -359,6 +329,64 @@ private:
     const CDrivePath& m_rclPath;
     double m_dStep;
     long m_lIndex = 0;
+};
+
+// A drive through the whole application model: each point becomes a GGA fix
+// (time of day, fix quality, fix period) handed to CModel::vNewPosition,
+// after the time library's fake clock has moved on by one fix period (the
+// model's recording timer and its simulated valves run on that clock). After
+// each fix the section modules report back what they were told: the desired
+// mask becomes the current spray status, as the section-driver provider
+// would report it. The drive pins the fake clock while it lives.
+class CModelDrive {
+public:
+    CModelDrive(CModel& rclModel, double dFixRateHz, int iStartMsOfDay, int iQuality = 2)
+        : m_rclModel(rclModel)
+        , m_iPeriodMs(static_cast<int>(std::lround(1000.0 / dFixRateHz)))
+        , m_iNextMs(iStartMsOfDay)
+        , m_iQuality(iQuality)
+    {
+        assert(m_iPeriodMs > 0);
+        TimeStuff::stFakeTime.tv_sec = 1700000000 + iStartMsOfDay / 1000;
+        TimeStuff::stFakeTime.tv_usec = (iStartMsOfDay % 1000) * 1000;
+    }
+    CModelDrive(const CModelDrive&) = delete;
+    CModelDrive& operator=(const CModelDrive&) = delete;
+
+    int iPeriodMs() const { return m_iPeriodMs; }
+    int iNextMs() const { return m_iNextMs; }
+    long lFixes() const { return m_lFixes; }
+    const CPosition& clLastFix() const { return m_clFix; }
+
+    // One fix at the point (UTM easting, northing).
+    void vFix(const xy& stPoint)
+    {
+        vFixOnly(stPoint);
+        vReportSprayStatus();
+    }
+    // The fix without the section modules' report (a caller that looks at
+    // the model in between calls vReportSprayStatus itself).
+    void vFixOnly(const xy& stPoint)
+    {
+        const int iMs = m_iNextMs;
+        m_iNextMs = (m_iNextMs + m_iPeriodMs) % I_MS_PER_DAY;
+        ++m_lFixes;
+        CFakeClock::vAdvanceMs(m_iPeriodMs);
+        m_clFix = CPosition(stPoint.x, stPoint.y, -1, -1);
+        m_clFix.vSetMsOfDay(iMs);
+        m_clFix.iYYDDD = 26120;
+        m_rclModel.vNewPosition(m_clFix, m_iQuality, 0, m_iPeriodMs);
+    }
+    void vReportSprayStatus() { m_rclModel.vSetCurrentSprayStatus(m_rclModel.uiGetDesiredSectionStatus()); }
+
+private:
+    CModel& m_rclModel;
+    CFakeClock m_clClock;
+    int m_iPeriodMs;
+    int m_iNextMs;
+    int m_iQuality;
+    long m_lFixes = 0;
+    CPosition m_clFix;
 };
 
 } // namespace TestSupport

@@ -1,25 +1,28 @@
-// The console's per-fix budget: a 36 m boom of 24 sections sprays a 500 ha
-// field in parallel passes at 3 m/s and 10 Hz, with the whole per-fix work
-// of the application model: the vehicle update, the section decision of
-// CSwathManager (two look-aheads, the guidance engine as applied-area test),
-// the engine's position cycle with spray recording, and its directions along
-// the straight A-B line.
+// The console's per-fix budget through the application model: a 36 m boom
+// sprays a 500 ha field in parallel passes at 3 m/s and 10 Hz, and every fix
+// runs the whole CModel::vNewPosition (acceptance, the vehicle model, the
+// section decision for the fix and 0.25 s ahead with the engine as applied-
+// area test and the job's boundary set as boundary test, the flutter filter
+// and the simulated valves, coverage recording, the directions along the
+// straight A-B line and the boom lines). The boom is set through the model's
+// setters: 15 sections of 2.4 m (the model holds at most 15), 1 s on and
+// 0.5 s off, 2 m behind the antenna. Time runs on the time library's fake
+// clock, one fix period per fix.
 //
 // 1M fixes drive the field more than twice (it is covered after about 480k).
 // The first round runs under automatic section control; the later rounds,
-// half a swath aside, keep every section switched on (the operator's
-// "all on") while the decision still runs, so coverage keeps being recorded
-// over applied ground until the last fix.
+// half a swath aside, run with every section switched on (the operator's
+// "all on", section-control mode 2) while the decision still runs, so
+// coverage keeps being recorded over applied ground until the last fix.
 //
 // Reports, for the 10k fixes leading up to each of 10k, 100k and 1M fixes,
 // the median and 99th percentile wall time per fix (p50_us_*, p99_us_*), the
 // 99th percentile of this thread's CPU time per fix (p99_cpu_us_*: the
 // machine is shared), the peak resident memory of the process (maxrss_MB_*,
 // getrusage) and the growth of resident memory since the run began (rss_MB_*,
-// which includes the 8 bytes per fix of the timings).
-// Run for both cell sizes of the record mesh (mesh_m: the swath width its
-// cells were built for). The 1M drive runs only with ORVANE_BENCH_FULL=1 in
-// the environment; otherwise 10k fixes.
+// which includes the 8 bytes per fix of the timings); p99_ratio is p99 at the
+// last mark over p99 at 10k. The 1M drive runs only with ORVANE_BENCH_FULL=1
+// in the environment; otherwise 10k fixes.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -37,21 +40,22 @@
 #include <vector>
 
 #include "core/Position.h"
+#include "fielddata/BoundaryObjectSet.h"
 #include "fielddata/GeoData.h"
+#include "fielddata/PolygonBoundary.h"
+#include "fielddata/RecordMesh.h"
 #include "fielddata/RecordObjectSet.h"
-#include "guidance/BoundaryTest.h"
-#include "guidance/Guidance.h"
-#include "guidance/SwathManager.h"
+#include "guidance/GuidanceDataSets.h"
+#include "model/Model.h"
 
-#include "../../tests/guidance/SectionControlDoubles.h"
 #include "../../tests/support/GuidanceDrive.h"
 
 namespace {
 
 using namespace TestSupport;
 
-constexpr int I_SECTIONS = 24;
-constexpr double D_BOOM = 36.0;     // m, also the guidance swath width
+constexpr int I_SECTIONS = 15;
+constexpr double D_BOOM = 36.0;     // m
 constexpr double D_BACKSET = 2.0;   // m, boom behind the antenna
 constexpr double D_SPEED = 3.0;     // m/s
 constexpr double D_RATE = 10.0;     // Hz
@@ -59,64 +63,9 @@ constexpr int I_PASSES = 62;        // 62 x 36 m ...
 constexpr double D_LENGTH = 2240.0; // ... x 2240 m = 500 ha
 constexpr double D_RUN_OUT = 10.0;  // m beyond the headland before turning
 constexpr double D_BEARING = 0.35;  // of the passes (rad from north)
-constexpr double D_LOOK_ON = 1.0;   // s, section switch-on delay
-constexpr double D_LOOK_OFF = 0.5;  // s, switch-off delay
-constexpr double D_AHEAD = 0.25;    // s, the model's second decision point
+constexpr double D_DELAY_ON = 1.0;  // s
+constexpr double D_DELAY_OFF = 0.5; // s
 constexpr long I_WINDOW = 10000;    // fixes per reported window
-
-// The field: the rectangle the passes cover, in its own frame (u along the
-// passes, v across them; see SPassPlan).
-class CFieldRectangle : public Guidance::CBoundaryTest {
-public:
-    explicit CFieldRectangle(const SPassPlan& stPlan)
-        : Guidance::CBoundaryTest(100)
-        , m_stOrigin(stPlan.stOrigin)
-        , m_dSin(std::sin(stPlan.dBearing))
-        , m_dCos(std::cos(stPlan.dBearing))
-    {
-    }
-    bool bTestInside(const xy& stPoint) override
-    {
-        const double dx = stPoint.x - m_stOrigin.x, dy = stPoint.y - m_stOrigin.y;
-        const double u = dx * m_dSin + dy * m_dCos, v = dx * m_dCos - dy * m_dSin;
-        return u > 0.0 && u < D_LENGTH && v > -D_BOOM / 2.0 && v < (I_PASSES - 0.5) * D_BOOM;
-    }
-
-private:
-    xy m_stOrigin;
-    double m_dSin, m_dCos;
-};
-
-// The spraying part of the boom as the model derives it from the section
-// mask: the span from the first to the last section on, and its centre to
-// the right of the boom centre.
-SSpray stSprayOf(uint32_t uiMask, const std::vector<float>& clWidths)
-{
-    SSpray st;
-    const int n = static_cast<int>(clWidths.size());
-    int iFirst = 0, iLast = n - 1;
-    while (iFirst < n && (uiMask & (1u << iFirst)) == 0)
-        ++iFirst;
-    if (iFirst == n)
-        return st;
-    while ((uiMask & (1u << iLast)) == 0)
-        --iLast;
-    double dWidth = 0.0, dOffset = 0.0;
-    for (int i = 0; i < n; ++i)
-        dWidth += clWidths[i];
-    for (int i = 0; i < iFirst; ++i) {
-        dWidth -= clWidths[i];
-        dOffset += clWidths[i] / 2.0;
-    }
-    for (int i = n - 1; i > iLast; --i) {
-        dWidth -= clWidths[i];
-        dOffset -= clWidths[i] / 2.0;
-    }
-    st.bOn = true;
-    st.fWidth = static_cast<float>(dWidth);
-    st.fOffset = static_cast<float>(dOffset);
-    return st;
-}
 
 double dPeakRssMB()
 {
@@ -126,8 +75,7 @@ double dPeakRssMB()
     return static_cast<double>(st.ru_maxrss) / 1024.0; // kB on Linux
 }
 
-// Resident memory now (MB): ru_maxrss is the peak of the whole process, so
-// a later run in the same process would inherit the peak of an earlier one.
+// Resident memory now (MB): ru_maxrss is the peak of the whole process.
 double dResidentMB()
 {
     long lPages = 0, lResident = 0;
@@ -162,7 +110,22 @@ std::string strMark(long lFixes)
     return lFixes >= 1000000 ? std::to_string(lFixes / 1000000) + "M" : std::to_string(lFixes / 1000) + "k";
 }
 
-void BM_PerFix(benchmark::State& state)
+// The field the passes cover, as a closed boundary of the job's boundary set.
+void vAddField(CBoundaryObjectSet& rclSet, const SPassPlan& stPlan)
+{
+    auto* pclField = new CPolygonBoundary;
+    pclField->iRingType = 1;
+    const double dV0 = -D_BOOM / 2.0, dV1 = (I_PASSES - 0.5) * D_BOOM;
+    for (const xy& st : {stPlan.stToUtm(0.0, dV0), stPlan.stToUtm(D_LENGTH, dV0), stPlan.stToUtm(D_LENGTH, dV1),
+                         stPlan.stToUtm(0.0, dV1)}) {
+        CPosition cl(st.x, st.y, -1, -1);
+        pclField->vAddElement(&cl);
+    }
+    pclField->vClose();
+    rclSet.vAddElement(pclField);
+}
+
+void BM_ModelPerFix(benchmark::State& state)
 {
     const char* pcFull = std::getenv("ORVANE_BENCH_FULL");
     const bool bFull = pcFull != nullptr && std::strcmp(pcFull, "1") == 0;
@@ -200,78 +163,59 @@ void BM_PerFix(benchmark::State& state)
     const CDrivePath clPath = stPlan.clPath();
 
     const double dStartMB = dResidentMB();
-    CGuidanceRig clRig(D_BOOM);
-    CGuidance& rclEngine = clRig.rclGuidance();
-    rclEngine.vSetAppliedDataTolerance(0.2);
-    rclEngine.vSetSprayOffset(10.0);
-    // The mesh's cells follow the width it was last built for: the model's
-    // construction width unless the applied data was switched in since the
-    // boom width was set (as the start-up load of a job does).
-    if (state.range(0) != 5)
-        rclEngine.vClearAppliedData();
-    clRig.rclVehicle().vSetBoomOffset(D_BACKSET);
-    CGuidanceDrive clDrive(rclEngine, clRig.rclVehicle(), D_RATE, 6 * 3600 * 1000);
-
-    CVehicleMotion clMotion(clRig.rclVehicle());
-    CFieldRectangle clField(stPlan);
-    TestDoubles::CFixedBoomStatus clBoomStatus;
-    CSwathManager clSwath(CSwathManager::I_OVERLAP_0, D_LOOK_ON, D_LOOK_OFF, D_BOOM, &rclEngine, &clField, &clMotion,
-                          &clMotion, &clBoomStatus);
-    const std::vector<float> clWidths(I_SECTIONS, static_cast<float>(D_BOOM / I_SECTIONS));
-    clSwath.vSetSectionsData(clWidths, D_BACKSET);
-    CSwathManager::CFlutterFilter clFlutter(I_SECTIONS, 0, 0, 0);
-    const uint32_t uiAll = (1u << I_SECTIONS) - 1u;
+    Guidance::CGuidanceDataSets clSets;
+    CModel clModel(clSets.pclGuidelines, clSets.pclApplied, clSets.pclCircles, clSets.pclNecklace,
+                   clSets.pclBoundaries, false, false);
+    // After the model: building it empties the boundary set.
+    vAddField(*clSets.pclBoundaries, stPlan);
+    {
+        // As the section setup applies its settings.
+        CModel::CDeferUpdate clDefer(&clModel, CModel::I_NOTIFY_APPLICATION);
+        clModel.vSetHaveBoomControl(true);
+        for (int i = 0; i < I_SECTIONS; ++i)
+            clModel.vSetSectionWidth(i, D_BOOM / I_SECTIONS);
+        clModel.vSetNumSections(I_SECTIONS);
+        clModel.vSetDelayOnTime(D_DELAY_ON);
+        clModel.vSetDelayOffTime(D_DELAY_OFF);
+        clModel.vSetBoomBackset(D_BACKSET);
+        clModel.vSetOverlapMode(CSwathManager::I_OVERLAP_0);
+        clModel.vSetSwmMode(CModel::I_SWM_MODE_AUTO);
+    }
+    CModelDrive clDrive(clModel, D_RATE, 6 * 3600 * 1000);
 
     std::vector<float> clMicros, clCpuMicros; // per fix: wall time, and this thread's CPU time
     clMicros.reserve(static_cast<size_t>(lTotal));
     clCpuMicros.reserve(static_cast<size_t>(lTotal));
     long lSpraying = 0;
     bool bMarking = false, bMarked = false;
-    CPosition clA;
-    uint32_t uiHold = uiAll;
+    double dP99At10k = 0.0, dP99Last = 0.0;
 
     for (auto _ : state) {
         CPathWalk clWalk(clPath, D_SPEED, D_RATE);
         for (long lFix = 0; lFix < lTotal && !clWalk.bDone(); ++lFix) {
             const SDrivePose stPose = clWalk.stNext();
+            // Later rounds: every section switched on (an operator action, not timed).
+            if (stPose.iTag >= 0 && static_cast<size_t>(stPose.iTag) >= uiFirstRound &&
+                clModel.eGetSwmMode() != CModel::I_SWM_MODE_ON)
+                clModel.vSetSwmMode(CModel::I_SWM_MODE_ON);
+
             const double dCpuStart = dThreadCpuMicros();
             const auto clStart = std::chrono::steady_clock::now();
-
-            // The model's cycle: vehicle, sections, engine, directions.
-            SSpray stSpray;
-            if (clDrive.bUpdateVehicle(stPose.stPoint)) {
-                const CPosition& clFix = clDrive.stLastStep().clFix;
-                const xy stAhead = clMotion.stPredictOffset(D_AHEAD);
-                CPosition clAhead = clFix;
-                clAhead.vOffset(stAhead);
-                const uint32_t m1 = clSwath.uiUpdate(clFix);
-                const uint32_t m2 = clSwath.uiUpdate(clAhead);
-                uiHold = ((m1 | m2) & uiHold) | (m1 & m2);
-                uint32_t uiDesired = clFlutter(uiHold);
-                if (stPose.iTag >= 0 && static_cast<size_t>(stPose.iTag) >= uiFirstRound)
-                    uiDesired = uiAll; // later rounds: every section switched on
-                clBoomStatus.m_uiStates = uiDesired;
-                stSpray = stSprayOf(uiDesired, clWidths);
-            } else {
-                clBoomStatus.m_uiStates = 0;
-            }
-            const SDriveStep& stStep = clDrive.stRunEngine(stSpray);
-
+            clDrive.vFixOnly(stPose.stPoint);
             const auto clEnd = std::chrono::steady_clock::now();
             const double dCpuEnd = dThreadCpuMicros();
+            clDrive.vReportSprayStatus();
             clMicros.push_back(std::chrono::duration<float, std::micro>(clEnd - clStart).count());
             clCpuMicros.push_back(static_cast<float>(dCpuEnd - dCpuStart));
-            lSpraying += stStep.bSpraying ? 1 : 0;
+            lSpraying += clModel.bAnySectionSpraying() ? 1 : 0;
 
             // A and B of the line along the first pass (not timed: operator actions).
             const double u = stPlan.stToField(stPose.stPoint).x;
             if (stPose.iTag == 0 && !bMarked && !bMarking && u >= 0.0) {
-                rclEngine.vStartMarkCurvedAB(1.0);
-                clA = stStep.clFix;
+                clModel.vStartAB();
                 bMarking = true;
             } else if (stPose.iTag == 0 && bMarking && u >= D_LENGTH) {
-                rclEngine.vMakeABLine(clA, stStep.clFix);
-                rclEngine.vFinishMarkCurvedAB();
+                clModel.vFinishAB();
                 bMarking = false;
                 bMarked = true;
             }
@@ -282,25 +226,30 @@ void BM_PerFix(benchmark::State& state)
                 const std::vector<float> clWindow(clMicros.begin() + lFrom, clMicros.end());
                 const std::vector<float> clCpuWindow(clCpuMicros.begin() + lFrom, clCpuMicros.end());
                 const std::string strAt = strMark(lDone);
+                dP99Last = dPercentile(clWindow, 0.99);
+                if (lDone == 10000)
+                    dP99At10k = dP99Last;
                 state.counters["p50_us_" + strAt] = dPercentile(clWindow, 0.5);
-                state.counters["p99_us_" + strAt] = dPercentile(clWindow, 0.99);
+                state.counters["p99_us_" + strAt] = dP99Last;
                 state.counters["p99_cpu_us_" + strAt] = dPercentile(clCpuWindow, 0.99);
                 state.counters["maxrss_MB_" + strAt] = dPeakRssMB();
                 state.counters["rss_MB_" + strAt] = dResidentMB() - dStartMB;
             }
         }
     }
-    const CRecordObjectSet* pclApplied = clRig.pclAppliedData();
+    const CRecordObjectSet* pclApplied = clModel.pclGetRecordObjectSet();
+    const CRecordMesh* pclMesh = clModel.clGetGuidance().pclGetRecordMesh();
     state.counters["fixes"] = static_cast<double>(clMicros.size());
     state.counters["spray_share"] = clMicros.empty() ? 0.0 : static_cast<double>(lSpraying) / clMicros.size();
     state.counters["records"] =
         pclApplied == nullptr ? 0.0 : pclApplied->uiGetObjCount(CGeoData::I_CLASS_POLYLINE_RCD);
-    state.counters["applied_ha"] = rclEngine.dGetAppliedArea() / 10000.0;
+    state.counters["applied_ha"] = clModel.dGetAreaCounter(0) / 10000.0;
+    state.counters["mesh_m"] = pclMesh != nullptr ? pclMesh->dCellSize : 0.0;
+    state.counters["p99_ratio"] = dP99At10k > 0.0 ? dP99Last / dP99At10k : 0.0;
     state.counters["p99_us_all"] = dPercentile(clMicros, 0.99);
     state.counters["max_us_all"] = clMicros.empty() ? 0.0 : *std::max_element(clMicros.begin(), clMicros.end());
 }
 
 } // namespace
 
-// mesh_m: the swath width (m) the record mesh's cells were built for.
-BENCHMARK(BM_PerFix)->ArgName("mesh_m")->Arg(5)->Arg(36)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ModelPerFix)->Iterations(1)->Unit(benchmark::kSecond);
