@@ -2,6 +2,8 @@
 
 #include "core/BoardPath.h"
 #include "core/FileStuff.h"
+#include "core/TimeStuff.h"
+#include "devices/Delay.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -38,12 +40,7 @@ std::string clGetDataDirectory()
     return BoardPath::strHostPath(strDir);
 }
 
-void vSleepHundredths(unsigned uiHundredths)
-{
-    timespec stLeft{static_cast<time_t>(uiHundredths / 100), static_cast<long>(uiHundredths % 100) * 10000000L};
-    while (::nanosleep(&stLeft, &stLeft) != 0 && errno == EINTR) {
-    }
-}
+void vSleepHundredths(unsigned uiHundredths) { Delay::vWait(uiHundredths * 10u); }
 
 unsigned uiGetHundredths()
 {
@@ -53,8 +50,7 @@ unsigned uiGetHundredths()
 
 int64_t llGetMilliseconds()
 {
-    timeval tv;
-    ::gettimeofday(&tv, nullptr);
+    const timeval tv = TimeStuff::rstCurrentTime();
     return static_cast<int64_t>(tv.tv_sec) * 1000 + tv.tv_usec / 1000;
 }
 
