@@ -1,5 +1,6 @@
 // The implement-status input "/dev/ovimpstatus" (implement working or not),
-// opened on first use and kept. Its descriptor is readable with each change.
+// opened on first use and kept. Its descriptor is readable with each change
+// until the notice bytes are read (KSFamily::iDrainNotices).
 #pragma once
 
 #include "devices/GpsDriverRecords.h"

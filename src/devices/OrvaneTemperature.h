@@ -24,6 +24,8 @@ bool bGetTemperature(int iSensor, STemperature* pstReading);
 STemperature stGetTemperature(int iSensor);
 // The sensor's descriptor, readable when a reading is ready once
 // notification was asked for; -1 for another index or an unopenable sensor.
+// It stays readable until its notice bytes are read: a watcher reads them
+// (KSFamily::iDrainNotices) at each readiness.
 int iGetFd(int iSensor);
 // Issues the notification requests whose bits are set (bit 0, 1, 2 in this
 // order), stopping at the first failure.
