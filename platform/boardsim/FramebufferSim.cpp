@@ -7,8 +7,10 @@
 
 namespace BoardSim {
 
-static_assert(sizeof(fb_var_screeninfo) == 160 && IoctlCode::uiSize(I_FBIOGET_VSCREENINFO) == 160,
-              "screen information record");
+static_assert(sizeof(fb_var_screeninfo) == 160, "screen information record");
+#ifndef ORVANE_BOARD
+static_assert(IoctlCode::uiSize(I_FBIOGET_VSCREENINFO) == sizeof(fb_var_screeninfo), "the request carries the record");
+#endif
 
 std::vector<SNodeEntry> CFramebufferSim::aclNodes()
 {

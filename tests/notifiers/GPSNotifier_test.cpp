@@ -105,6 +105,24 @@ struct SEvents {
 
 using AStrings = std::vector<std::string>;
 
+// In a child: the fake clock at a given time (midday of a day after the
+// build unless told), the relay's feed and the notifier.
+struct SRig {
+    explicit SRig(int64_t llNow = llDay0() + 12 * 3600) : bTimeSet((vSetNow(llNow), true)) {}
+    // The first readiness, with a fresh ZDA: the clock is set.
+    void vSyncFromZda()
+    {
+        clFeed.bZDA(stAgo(0.5), TimeStuff::rstCurrentTime().tv_sec);
+        rcl.vHandleNewData(0);
+    }
+
+    CFakeClock clClock;
+    bool bTimeSet;
+    QCoreApplication& rclApp = rclCoreApp();
+    CDriverFeed clFeed;
+    CGPSNotifier& rcl = GPSNotifier::clGPSNotifier();
+};
+
 // Qt's text date as the notifier shows it: "Mon Mar 11 12:00:00 2024".
 std::string strTextDate(int64_t llSeconds)
 {
@@ -143,14 +161,10 @@ bool bReadable(int iFd)
 // the set recorded, or "" when none came within 20 s.
 std::string strSyncFromGGA(int64_t llSystemStart, int iGpsSecondOfDay)
 {
-    CFakeClock clClock;
-    vSetNow(llSystemStart);
-    rclCoreApp();
-    CDriverFeed clFeed;
-    CGPSNotifier& rcl = GPSNotifier::clGPSNotifier();
+    SRig clRig(llSystemStart);
     for (int iHalf = 0; iHalf <= 40 && astrClockSets().empty(); ++iHalf) {
-        clFeed.bGGA(stAgo(0.1), llSystemStart / I_DAY * I_DAY + iGpsSecondOfDay + iHalf / 2);
-        rcl.vHandleNewData(0);
+        clRig.clFeed.bGGA(stAgo(0.1), llSystemStart / I_DAY * I_DAY + iGpsSecondOfDay + iHalf / 2);
+        clRig.rcl.vHandleNewData(0);
         CFakeClock::vAdvanceMs(500);
     }
     const AStrings astr = astrClockSets();
@@ -170,12 +184,10 @@ protected:
 TEST_F(GPSNotifierTest, AFreshZdaSetsTheClockFirstThenRecordsAreHandedOut)
 {
     vExpectInChild([] {
-        CFakeClock clClock;
         const int64_t llNow = llDay0() + 12 * 3600;
-        vSetNow(llNow);
-        rclCoreApp();
-        CDriverFeed clFeed;
-        CGPSNotifier& rcl = GPSNotifier::clGPSNotifier();
+        SRig clRig(llNow);
+        CDriverFeed& clFeed = clRig.clFeed;
+        CGPSNotifier& rcl = clRig.rcl;
         SEvents clEvents(rcl);
 
         ASSERT_TRUE(clFeed.bZDA(stAgo(0.5), llNow + 3600, 250000));
@@ -212,12 +224,10 @@ TEST_F(GPSNotifierTest, AFreshZdaSetsTheClockFirstThenRecordsAreHandedOut)
 TEST_F(GPSNotifierTest, WithoutZdaTheClockIsSetFromGgaAfterMoreThan16s)
 {
     vExpectInChild([] {
-        CFakeClock clClock;
         const int64_t llStart = llDay0() + 12 * 3600;
-        vSetNow(llStart);
-        rclCoreApp();
-        CDriverFeed clFeed;
-        CGPSNotifier& rcl = GPSNotifier::clGPSNotifier();
+        SRig clRig(llStart);
+        CDriverFeed& clFeed = clRig.clFeed;
+        CGPSNotifier& rcl = clRig.rcl;
         SEvents clEvents(rcl);
         for (int iHalf = 0; iHalf <= 32; ++iHalf) { // 0 .. 16.0 s
             clFeed.bGGA(stAgo(0.1), llStart + 30 + iHalf / 2);
@@ -295,12 +305,10 @@ TEST(GPSClock, TimeOfDayOnTheNearerDay)
 TEST_F(GPSNotifierTest, AWeekRolloverDateNeverSetsTheClock)
 {
     vExpectInChild([] {
-        CFakeClock clClock;
         const int64_t llNow = llDay0() + 12 * 3600;
-        vSetNow(llNow);
-        rclCoreApp();
-        CDriverFeed clFeed;
-        CGPSNotifier& rcl = GPSNotifier::clGPSNotifier();
+        SRig clRig(llNow);
+        CDriverFeed& clFeed = clRig.clFeed;
+        CGPSNotifier& rcl = clRig.rcl;
         SEvents clEvents(rcl);
         const int64_t llRolledBack = llNow - 1024 * 7 * I_DAY;
         clFeed.bZDA(stAgo(0.2), llRolledBack);
@@ -328,18 +336,15 @@ TEST_F(GPSNotifierTest, NoGgaSyncOntoADateBeforeTheBuild)
 TEST_F(GPSNotifierTest, EachKindIsReportedLostEverySecond)
 {
     vExpectInChild([] {
-        CFakeClock clClock;
-        vSetNow(llDay0() + 12 * 3600);
-        rclCoreApp();
-        CDriverFeed clFeed;
-        CGPSNotifier& rcl = GPSNotifier::clGPSNotifier();
+        SRig clRig;
+        CDriverFeed& clFeed = clRig.clFeed;
+        CGPSNotifier& rcl = clRig.rcl;
         SEvents clEvents(rcl);
         const AStrings astrAll = {"LostGGA", "LostVTG", "LostZDA"};
         rcl.vDoPeriodicActions(); // from start-up on
         EXPECT_EQ(clEvents.astrTake(), astrAll);
 
-        clFeed.bZDA(stAgo(0.5), TimeStuff::rstCurrentTime().tv_sec);
-        rcl.vHandleNewData(0); // sets the clock
+        clRig.vSyncFromZda();
         clFeed.bGGA(stAgo(0.1), 0);
         rcl.vHandleNewData(0);
         EXPECT_EQ(clEvents.astrTake(), (AStrings{"NewGGA", "NewZDA"}));
@@ -371,14 +376,11 @@ TEST_F(GPSNotifierTest, StatisticsLineEveryTenSecondsAndTheBufferKindWithTheFirs
     ASSERT_EQ(CBoardSim::strCommand("set temp0.celsius 41.5"), "ok");
     ASSERT_EQ(CBoardSim::strCommand("set temp1.celsius 38.2"), "ok");
     vExpectInChild([] {
-        CFakeClock clClock;
-        vSetNow(llDay0() + 12 * 3600);
-        rclCoreApp();
-        CDriverFeed clFeed;
-        CGPSNotifier& rcl = GPSNotifier::clGPSNotifier();
+        SRig clRig;
+        CDriverFeed& clFeed = clRig.clFeed;
+        CGPSNotifier& rcl = clRig.rcl;
         rstRenderStatistics() = SRenderStatistics{2, 150, 10.0, 0.0126, 0.004};
-        clFeed.bZDA(stAgo(0.5), TimeStuff::rstCurrentTime().tv_sec);
-        rcl.vHandleNewData(0);
+        clRig.vSyncFromZda();
         const size_t uiSyncLine = strConsole().size();
 
         // Each fix takes 12 ms in the receivers, the fifth one 30 ms.
@@ -419,14 +421,11 @@ TEST_F(GPSNotifierTest, AFailingSensorAndAnUnknownBufferKindInTheStatistics)
 {
     ASSERT_EQ(CBoardSim::strCommand("set temp1.failing 1"), "ok");
     vExpectInChild([] {
-        CFakeClock clClock;
-        vSetNow(llDay0() + 12 * 3600);
-        rclCoreApp();
-        CDriverFeed clFeed;
-        CGPSNotifier& rcl = GPSNotifier::clGPSNotifier();
+        SRig clRig;
+        CDriverFeed& clFeed = clRig.clFeed;
+        CGPSNotifier& rcl = clRig.rcl;
         rstRenderStatistics() = SRenderStatistics{7, 0, 0.0, 0.0, 0.0};
-        clFeed.bZDA(stAgo(0.5), TimeStuff::rstCurrentTime().tv_sec);
-        rcl.vHandleNewData(0);
+        clRig.vSyncFromZda();
         for (int i = 0; i < 12; ++i) {
             CFakeClock::vAdvanceMs(1000);
             clFeed.bGGA(stAgo(0.01), 0);
