@@ -89,14 +89,15 @@ TEST_F(InputPoller, CanSourceAndExcludedSources)
 TEST_F(InputPoller, ASignalInterruptsTheWait)
 {
     vExpectInChild([] {
+        CInputPoller clPoller;
+        clPoller.vReset();
+        clPoller.vAdd(CInputPoller::I_SOURCE_GPS);
+        EXPECT_EQ(clPoller.eWait(0, 0), CInputPoller::I_WAIT_TIMED_OUT); // opens and connects first
         struct sigaction stAction{};
         stAction.sa_handler = vOnAlarm; // no SA_RESTART
         sigaction(SIGALRM, &stAction, nullptr);
         const itimerval stOnce{{0, 0}, {0, 20000}};
         setitimer(ITIMER_REAL, &stOnce, nullptr);
-        CInputPoller clPoller;
-        clPoller.vReset();
-        clPoller.vAdd(CInputPoller::I_SOURCE_GPS);
         EXPECT_EQ(clPoller.eWait(5, 0), CInputPoller::I_WAIT_INTERRUPTED);
     });
 }

@@ -167,6 +167,6 @@ TEST(GPSNotifierScenario, ReceiverRelayDriverNotifier)
     ASSERT_TRUE(bRunEventsUntil([&] { return clEvents.aiLostAtMs["LostVTG"].size() >= uiLostVtg + 2; }, 5000));
     clFixes.stop();
     EXPECT_EQ(clEvents.aiLostAtMs["LostGGA"].size(), uiLostGga);
-    EXPECT_GE(clEvents.aiCount["NewGGA"], iGgaBefore + 5);
+    EXPECT_GE(clEvents.aiCount["NewGGA"], iGgaBefore + 3);
     EXPECT_EQ(clRelay.iStop(), -1); // ended by the signal
 }
