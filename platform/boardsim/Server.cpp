@@ -84,6 +84,7 @@ bool CServer::bStart()
             stNode.strBoardPath = rstEntry.strBoardPath;
             stNode.strHostPath = BoardPath::strHostPath(rstEntry.strBoardPath);
             stNode.aclRequests = std::move(rstEntry.aclRequests);
+            stNode.strRecordFile = rstEntry.strRecordFile;
             if (!BoardPath::bMakeDirs(strParent(stNode.strHostPath)) ||
                 (stNode.iListenFd = UnixSocket::iListen(stNode.strHostPath)) < 0) {
                 std::perror(stNode.strHostPath.c_str());
@@ -182,7 +183,17 @@ void CServer::vHello(SConnection& rstConn, const uint8_t* puc, size_t uiBytes)
         return;
     }
     rstConn.uiChannel = stHello.uiChannel;
+    if (stHello.uiChannel == I_CHANNEL_REQUESTS) {
+        const SNode& rstNode = m_aclNodes[static_cast<size_t>(rstConn.iNode)];
+        vRecord(rstNode, rstNode.strBoardPath + " open");
+    }
     vSendReply(rstConn.iFd, 0, 0, {});
+}
+
+void CServer::vRecord(const SNode& rstNode, const std::string& strLine)
+{
+    if (!rstNode.strRecordFile.empty())
+        vRecordLine(rstNode.strRecordFile, strLine);
 }
 
 void CServer::vRequest(SConnection& rstConn, const uint8_t* puc, size_t uiBytes)
@@ -210,6 +221,7 @@ void CServer::vRequest(SConnection& rstConn, const uint8_t* puc, size_t uiBytes)
     bool bFits = false;
     switch (itEntry->eKind) {
     case I_CALL_RECORD_IN:
+    case I_CALL_RECORD_INOUT:
         bFits = stRequest.uiOperation == I_OP_IOCTL && stRequest.uiSize == uiRecord;
         break;
     case I_CALL_RECORD_OUT:
@@ -227,21 +239,49 @@ void CServer::vRequest(SConnection& rstConn, const uint8_t* puc, size_t uiBytes)
         vSendReply(rstConn.iFd, -1, EINVAL, {});
         return;
     }
+    const std::string strRequest = rstNode.strBoardPath + " " + itEntry->pcName;
+    const auto itFault = m_aeFaults.find({rstNode.strBoardPath, itEntry->pcName});
+    const bool bRecordOut = itEntry->eKind == I_CALL_RECORD_OUT || itEntry->eKind == I_CALL_RECORD_INOUT;
+    EFault eFault = I_FAULT_ERROR;
+    bool bFault = false;
+    if (itFault != m_aeFaults.end()) {
+        eFault = itFault->second;
+        bFault = true;
+        m_aeFaults.erase(itFault);
+        if (eFault == I_FAULT_ERROR || !bRecordOut) {
+            vRecord(rstNode, strRequest + " failed (injected)");
+            vSendReply(rstConn.iFd, -1, EIO, {});
+            return;
+        }
+    }
     SCall stCall;
     stCall.uiRequest = uiRequest;
     stCall.uiValue = stRequest.uiValue;
     stCall.pucIn = puc + sizeof stRequest;
     stCall.uiInBytes = stRequest.uiSize;
     const int iResult = itEntry->fnHandler(stCall);
+    std::string strNote = stCall.strNote;
+    if (strNote.empty() && itEntry->eKind == I_CALL_VALUE)
+        strNote = std::to_string(stCall.uiValue);
+    const std::string strLine = strRequest + (strNote.empty() ? "" : " " + strNote);
     if (iResult < 0) {
+        vRecord(rstNode, strLine + " failed");
         vSendReply(rstConn.iFd, -1, stCall.iErrno > 0 ? stCall.iErrno : EIO, {});
         return;
     }
-    if (itEntry->eKind == I_CALL_RECORD_OUT && stCall.aucOut.size() != uiRecord) {
-        std::fprintf(stderr, "boardsim: %s %s filled %zu bytes, not %zu\n", rstNode.strBoardPath.c_str(),
-                     itEntry->pcName, stCall.aucOut.size(), uiRecord);
+    if (bRecordOut && stCall.aucOut.size() != uiRecord) {
+        std::fprintf(stderr, "boardsim: %s filled %zu bytes, not %zu\n", strRequest.c_str(), stCall.aucOut.size(),
+                     uiRecord);
+        vRecord(rstNode, strLine + " failed");
         vSendReply(rstConn.iFd, -1, EIO, {});
         return;
+    }
+    if (bFault) {
+        // A record of the wrong size, as a driver built with another layout would hand back.
+        stCall.aucOut.resize(eFault == I_FAULT_SHORT ? uiRecord / 2 : uiRecord + 4);
+        vRecord(rstNode, strLine + (eFault == I_FAULT_SHORT ? " short record (injected)" : " long record (injected)"));
+    } else {
+        vRecord(rstNode, strLine);
     }
     vSendReply(rstConn.iFd, iResult, 0, stCall.aucOut);
 }
@@ -287,7 +327,34 @@ std::string CServer::strCommand(const std::string& strLine)
         }
         return "ok";
     }
-    return "error unknown command '" + strVerb + "' (ping, list, get NAME, set NAME VALUE)";
+    if (strVerb == "fail") {
+        std::istringstream clArgs(strText);
+        clArgs >> strVerb;
+        return strFault(clArgs);
+    }
+    return "error unknown command '" + strVerb + "' (ping, list, get NAME, set NAME VALUE, fail NODE REQUEST [KIND])";
+}
+
+// "fail NODE REQUEST [error|short|long]": the next call of the request fails,
+// or hands back a record cut to half its size or four bytes too long.
+std::string CServer::strFault(std::istream& rclArgs)
+{
+    std::string strNode, strName, strKind;
+    rclArgs >> strNode >> strName >> strKind;
+    const auto itNode = std::find_if(m_aclNodes.begin(), m_aclNodes.end(),
+                                     [&strNode](const SNode& rst) { return rst.strBoardPath == strNode; });
+    if (itNode == m_aclNodes.end())
+        return "error unknown node '" + strNode + "'";
+    if (std::none_of(itNode->aclRequests.begin(), itNode->aclRequests.end(),
+                     [&strName](const SRequestEntry& rst) { return strName == rst.pcName; }))
+        return "error " + strNode + " has no request '" + strName + "'";
+    static const std::map<std::string, EFault> s_aeKinds = {
+        {"", I_FAULT_ERROR}, {"error", I_FAULT_ERROR}, {"short", I_FAULT_SHORT}, {"long", I_FAULT_LONG}};
+    const auto itKind = s_aeKinds.find(strKind);
+    if (itKind == s_aeKinds.end())
+        return "error unknown fault '" + strKind + "' (error, short, long)";
+    m_aeFaults[{strNode, strName}] = itKind->second;
+    return "ok";
 }
 
 void CServer::vNotify(const std::string& strBoardPath, const void* pvBytes, size_t uiBytes)

@@ -5,6 +5,7 @@
 #include "SimDevice.h"
 
 #include <csignal>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,7 +33,10 @@ private:
         std::string strHostPath;
         int iListenFd = -1;
         std::vector<SRequestEntry> aclRequests;
+        std::string strRecordFile; // empty: not recorded
     };
+    // A fault a test asked for, applied once to the next call of the request.
+    enum EFault { I_FAULT_ERROR, I_FAULT_SHORT, I_FAULT_LONG };
     struct SConnection {
         int iFd = -1;
         int iNode = -1;        // index into m_aclNodes; -1 for a control connection
@@ -45,6 +49,8 @@ private:
     void vRequest(SConnection& rstConn, const uint8_t* puc, size_t uiBytes);
     void vControl(SConnection& rstConn, const std::string& strLine);
     std::string strCommand(const std::string& strLine);
+    std::string strFault(std::istream& rclArgs);
+    void vRecord(const SNode& rstNode, const std::string& strLine);
     void vClose(SConnection& rstConn);
 
     std::vector<std::unique_ptr<CSimDevice>> m_aclDevices;
@@ -53,6 +59,7 @@ private:
     std::string m_strControlPath;
     int m_iControlFd = -1;
     std::vector<SConnection> m_aclConnections;
+    std::map<std::pair<std::string, std::string>, EFault> m_aeFaults; // (board path, request name)
 };
 
 } // namespace BoardSim

@@ -20,13 +20,15 @@ struct SCall {
     size_t uiInBytes = 0;
     std::vector<uint8_t> aucOut;    // record handed back (read direction)
     int iErrno = 0;                 // set with a result of -1
+    std::string strNote;            // what the record file shows of the argument (default: the value)
 };
 
 // Result as the ioctl's: >= 0 success, -1 with SCall::iErrno.
 using RequestHandler = std::function<int(SCall&)>;
 
-// Kinds of calls a request table entry answers.
-enum ECallKind { I_CALL_RECORD_IN, I_CALL_RECORD_OUT, I_CALL_VALUE, I_CALL_WRITE };
+// Kinds of calls a request table entry answers. A record both ways is
+// handed in and back at the request's size (V4L2's read-write requests).
+enum ECallKind { I_CALL_RECORD_IN, I_CALL_RECORD_OUT, I_CALL_RECORD_INOUT, I_CALL_VALUE, I_CALL_WRITE };
 
 struct SRequestEntry {
     uint32_t uiRequest;
@@ -38,7 +40,16 @@ struct SRequestEntry {
 struct SNodeEntry {
     std::string strBoardPath; // e.g. "/dev/ksgps"
     std::vector<SRequestEntry> aclRequests;
+    // When set, every open and every request of the node is appended to this
+    // record file under "sim/" (all nodes that name the same file share one
+    // ordered record).
+    std::string strRecordFile = {};
 };
+
+// The record file that the board's devices share: one line per open and per
+// request, in the order they were served ("/dev/fb0 MXCFB_SET_GBL_ALPHA
+// enable=1 alpha=127").
+constexpr const char* PC_BOARD_RECORD = "board.log";
 
 struct SProperty {
     std::string strName;                                     // "<device>.<name>"

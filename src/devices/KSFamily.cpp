@@ -3,6 +3,7 @@
 #include "core/BoardPath.h"
 #include "core/FileStuff.h"
 #include "core/TimeStuff.h"
+#include "devices/Delay.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -39,10 +40,7 @@ std::string clGetDataDirectory()
     return BoardPath::strHostPath(strDir);
 }
 
-void vSleepHundredths(unsigned uiHundredths)
-{
-    TimeStuff::vDelayMilliseconds(static_cast<int64_t>(uiHundredths) * 10);
-}
+void vSleepHundredths(unsigned uiHundredths) { Delay::vWait(uiHundredths * 10u); }
 
 unsigned uiGetHundredths()
 {

@@ -20,11 +20,12 @@ const char* pcGetComPortName(int iPort);
 // board root.
 std::string clGetDataDirectory();
 
-// Sleeps n hundredths of a second, continuing after signals.
+// Sleeps n hundredths of a second, continuing after signals (through
+// KSFamily::Delay, which tests replace).
 void vSleepHundredths(unsigned uiHundredths);
 // Hundredths of a second since the first call in the process (which gives 0).
 unsigned uiGetHundredths();
-// Wall-clock milliseconds since 1970.
+// Wall-clock milliseconds since 1970 (the time library's current time).
 int64_t llGetMilliseconds();
 
 } // namespace KSFamily

@@ -116,7 +116,12 @@ TEST(BoardSim, ControlCommands)
         {"set gps.receiver_type five", "error bad value for gps.receiver_type"},
         {"set gps.records 7", "error gps.records is read-only"},
         {"get gps.nothing", "error unknown property 'gps.nothing'"},
-        {"reboot", "error unknown command 'reboot' (ping, list, get NAME, set NAME VALUE)"},
+        {"reboot", "error unknown command 'reboot' (ping, list, get NAME, set NAME VALUE, fail NODE REQUEST [KIND])"},
+        {"fail /dev/video0 VIDIOC_S_FMT", "ok"},
+        {"fail /dev/fb0 FBIOGET_VSCREENINFO short", "ok"},
+        {"fail /dev/video1 VIDIOC_S_FMT", "error unknown node '/dev/video1'"},
+        {"fail /dev/video0 VIDIOC_S_NOTHING", "error /dev/video0 has no request 'VIDIOC_S_NOTHING'"},
+        {"fail /dev/video0 VIDIOC_S_FMT often", "error unknown fault 'often' (error, short, long)"},
     };
     for (const auto& st : astCases)
         EXPECT_EQ(CBoardSim::strCommand(st.pcCommand), st.pcReply) << st.pcCommand;
