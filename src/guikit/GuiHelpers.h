@@ -22,7 +22,7 @@ class QWidget;
 
 namespace GuiHelpers {
 
-enum EScreenType {
+enum EScreenType : int {
     QVga = 0,   // 320 x 240, factor 1.0
     HSVga = 1,  // 400 x 300, 1.25
     Vga = 2,    // 640 x 480, 2.0

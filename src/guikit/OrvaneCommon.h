@@ -4,7 +4,7 @@
 namespace OrvaneCommon {
 
 // The console's full-screen views, by id.
-enum EViews {
+enum EViews : int {
     InvalidView = 0, // never shown
     MatrixMenuView = 1,
     ConfigView = 2,

@@ -8,7 +8,7 @@
 class ISoundPlayer {
 public:
     // Sound ids (the tone files are the player's business).
-    enum ESounds {
+    enum ESounds : int {
         None = 0,
         Custom = 1,
         ReleaseClick = 2,

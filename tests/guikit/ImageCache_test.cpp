@@ -129,9 +129,11 @@ TEST_F(CImageCache, OneFilePerSizeAndUpperCaseSvgRendered)
     EXPECT_TRUE(clFile.hasAlphaChannel());
 }
 
-// Run only as the second process of the next test: prints what it gets.
-TEST(ImageCacheChild, DISABLED_PrintsCachedPixel)
+// Runs only as the second process of the next test: prints what it gets.
+TEST(ImageCacheChild, PrintsCachedPixel)
 {
+    if (qEnvironmentVariableIsEmpty("ORVANE_CACHE_CHILD"))
+        GTEST_SKIP() << "the second process of SecondProcessLoadsTheFileAndRendersNothing";
     const QPixmap clPixmap = ImageCache::clGetPixmap(PC_RADIO, QSize(31, 31));
     std::cout << "pixel=" << clCentre(clPixmap).name().toStdString() << " end" << std::endl;
 }
@@ -144,8 +146,9 @@ TEST_F(CImageCache, SecondProcessLoadsTheFileAndRendersNothing)
     vWritePng(clPath, QSize(31, 31), QColor(0, 255, 0));
     const QByteArray clBefore = QByteArray::fromStdString(TestSupport::strReadFile(clPath.toStdString()));
 
-    TestSupport::CProcess clChild("/proc/self/exe", {"--gtest_also_run_disabled_tests",
-                                                      "--gtest_filter=ImageCacheChild.DISABLED_PrintsCachedPixel"});
+    qputenv("ORVANE_CACHE_CHILD", "1");
+    TestSupport::CProcess clChild("/proc/self/exe", {"--gtest_filter=ImageCacheChild.PrintsCachedPixel"});
+    qunsetenv("ORVANE_CACHE_CHILD");
     ASSERT_TRUE(clChild.bWaitForOutput(" end", 20000)) << clChild.strOutput();
     EXPECT_NE(clChild.strOutput().find("pixel=#00ff00 end"), std::string::npos) << clChild.strOutput();
     clChild.iStop();
