@@ -44,9 +44,7 @@ void CFormWidget::vSetTitle(const QString& clTitle)
         return;
     }
     if (m_pclTitleLabel == nullptr) {
-        m_pclTitleLabel = new QLabel(this);
-        m_pclTitleLabel->setWordWrap(true);
-        m_pclTitleLabel->setAlignment(Qt::AlignCenter);
+        m_pclTitleLabel = pclNewWrappedLabel();
         m_pclTitleLabel->setProperty("fontsize", QStringLiteral("small"));
         m_pclMainLayout->insertWidget(0, m_pclTitleLabel);
     }
@@ -60,9 +58,7 @@ void CFormWidget::vSetText(const QString& clText)
         return;
     }
     if (m_pclTextLabel == nullptr) {
-        m_pclTextLabel = new QLabel(this);
-        m_pclTextLabel->setWordWrap(true);
-        m_pclTextLabel->setAlignment(Qt::AlignCenter);
+        m_pclTextLabel = pclNewWrappedLabel();
         const QSize clLargest = GuiHelpers::clGetScaledSize(2);
         m_pclTextLabel->setMaximumSize(clLargest);
         m_pclTextLabel->setMinimumSize(clLargest.width() / 2, 10);
@@ -268,6 +264,14 @@ void CFormWidget::vLayOutButtons()
         m_pclButtonLayout->removeWidget(pclButton);
     for (int k = 0; k < m_clButtons.size(); ++k)
         m_pclButtonLayout->addWidget(m_clButtons.at(k), k / m_iButtonColumns, k % m_iButtonColumns);
+}
+
+QLabel* CFormWidget::pclNewWrappedLabel()
+{
+    QLabel* pclLabel = new QLabel(this);
+    pclLabel->setWordWrap(true);
+    pclLabel->setAlignment(Qt::AlignCenter);
+    return pclLabel;
 }
 
 void CFormWidget::vDeleteLabel(QLabel*& rpclLabel)

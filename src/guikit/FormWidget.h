@@ -76,6 +76,8 @@ private:
     void vDeleteButton(CIdPushButton* pclButton);
     void vDeleteAllButtons();
     void vLayOutButtons();
+    // A label child with word wrap, centred both ways.
+    QLabel* pclNewWrappedLabel();
     static void vDeleteLabel(QLabel*& rpclLabel);
 
     QLabel* m_pclTitleLabel = nullptr;

@@ -67,6 +67,12 @@ void CIdPushButton::mousePressEvent(QMouseEvent* pclEvent)
 {
     if (m_bPressed)
         return; // a second touch during a press
+    if (pclEvent->button() != Qt::LeftButton) {
+        // The base ignores it too; a press begun here would never see its
+        // release, and the button would take no touch again.
+        pclEvent->ignore();
+        return;
+    }
     m_bPressed = true;
     QAbstractButton::mousePressEvent(pclEvent);
 }

@@ -146,6 +146,14 @@ TEST_F(CButtons, SecondPressDuringAPressIsIgnored)
     EXPECT_EQ(m_clPlayer.m_aiPlayed, QList<int>{3});
 }
 
+TEST_F(CButtons, OtherMouseButtonsDoNotStartAPress)
+{
+    QTest::mouseClick(m_pclOrvane, Qt::RightButton, Qt::NoModifier, clCentre(m_pclOrvane));
+    EXPECT_TRUE(clIdSignals().isEmpty());
+    QTest::mouseClick(m_pclOrvane, Qt::LeftButton, Qt::NoModifier, clCentre(m_pclOrvane));
+    EXPECT_EQ(clIdSignals(), (QStringList{"Pressed(7)", "Released(7)", "clicked(false)"}));
+}
+
 TEST_F(CButtons, AutoRepeatGivesReleasePressPairs)
 {
     EXPECT_EQ(m_pclOrvane->autoRepeatDelay(), 1000);
