@@ -1,5 +1,7 @@
 #include "guikit/GuiHelpers.h"
 
+#include "devices/DebugOutput.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -7,7 +9,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <cstdio>
+#include <ostream>
 
 namespace GuiHelpers {
 
@@ -263,7 +265,7 @@ bool bSetApplicationStyleSheet(QApplication& rclApp)
 
 void vWriteDiagnostic(const QString& clText)
 {
-    std::fprintf(stderr, "$PVLT,DBG,%s\n", clText.toLocal8Bit().constData());
+    DebugOutput::clDebugStream() << "$PVLT,DBG," << clText.toLocal8Bit().constData() << std::endl;
 }
 
 } // namespace GuiHelpers

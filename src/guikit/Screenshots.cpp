@@ -8,6 +8,7 @@
 #include "core/FileStuff.h"
 #include "core/TStringOps.h"
 #include "devices/KSFamily.h"
+#include "devices/OrvanePower.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -35,7 +36,7 @@ std::string clThumbDrivePath()
 
 bool bConsoleDeviceLayer()
 {
-    return true;
+    return Orvane::bIsEmbedded();
 }
 
 bool (*s_pfIsEmbedded)() = bConsoleDeviceLayer;
