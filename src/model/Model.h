@@ -359,6 +359,8 @@ public:
     Guidance::CVehicleBoomOffsetProvider* pclGetBoomOffsetProvider() const { return m_pclBoomOffsetProvider.get(); }
     // The engine and the vehicle model, for the console's readers (the map).
     const CGuidance& clGetGuidance() const { return m_clGuidance; }
+    // The engine's applied area (m^2; it caches it).
+    double dGetAppliedArea() const { return dAppliedArea(); }
     const CVehicle& clGetVehicle() const { return m_clVehicle; }
     // The present swath manager (null with no sections).
     const CSwathManager* pclGetSwathManager() const { return m_pclSwathManager.get(); }

@@ -1,0 +1,187 @@
+#include "model/OrvaneModel.h"
+
+#include "core/GPSPosition.h"
+#include "core/TimeStuff.h"
+#include "devices/DebugOutput.h"
+#include "fielddata/BoundaryObjectSet.h"
+#include "fielddata/GuidePolygonSet.h"
+#include "fielddata/RecordObjectSet.h"
+#include "model/Signaller.h"
+#include "notifiers/GPSNotifier.h"
+
+#include <cassert>
+#include <ostream>
+
+namespace {
+
+// The record as a latitude/longitude position; false when it cannot be one.
+bool bToLatLon(const KSFamily::GPS::SGGA& stGGA, CPosition::SLatLonPos& rstPos)
+{
+    const timeval stGpsTime = tvFromRecordTime(stGGA.stGpsTime);
+    rstPos.dLatitude = stGGA.dLatitude;
+    rstPos.dLongitude = stGGA.dLongitude;
+    rstPos.fAltitude = static_cast<float>(stGGA.dAltitude);
+    rstPos.iYYDDD = TimeStuff::iToYYDDD(stGpsTime);
+    rstPos.fTimeHMS = TimeStuff::fToHMS(stGpsTime);
+    return CPosition::bLatLonUsable(rstPos);
+}
+
+} // namespace
+
+COrvaneModel::COrvaneModel(CGeoObjectSet*& rpclGuidelines, CRecordObjectSet*& rpclRecords,
+                           CGeoObjectSet*& rpclGuideCircles, CGuidePolygonSet*& rpclGuidePolygons,
+                           CBoundaryObjectSet*& rpclBoundaries, bool bUncorrGpsRequired, bool bDiffGpsRequired)
+    : QObject(nullptr)
+    , CModel(rpclGuidelines, rpclRecords, rpclGuideCircles, rpclGuidePolygons, rpclBoundaries, bUncorrGpsRequired,
+             bDiffGpsRequired)
+{
+    using GPSNotifier::CGPSNotifier;
+    CGPSNotifier& rclGps = GPSNotifier::clGPSNotifier();
+    OrvaneSignaller::CSignaller& rclSignaller = clSignaller();
+    bool bOkay = static_cast<bool>(connect(&rclGps, &CGPSNotifier::NewGGA, this, &COrvaneModel::vHandleNewGGA));
+    bOkay = connect(&rclGps, &CGPSNotifier::LostGGA, this, &COrvaneModel::vHandleLostGGA) && bOkay;
+    bOkay = connect(this, &COrvaneModel::PositionHandled, &rclSignaller, &OrvaneSignaller::CSignaller::vPositionHandled) &&
+            bOkay;
+    bOkay = connect(&rclGps, &CGPSNotifier::NewVTG, this, &COrvaneModel::vHandleNewVTG) && bOkay;
+    bOkay = connect(&rclGps, &CGPSNotifier::LostVTG, this, &COrvaneModel::vHandleLostVTG) && bOkay;
+    bOkay = connect(&rclGps, &CGPSNotifier::NewZDA, this, &COrvaneModel::vHandleNewZDA) && bOkay;
+    bOkay = connect(&rclGps, &CGPSNotifier::LostZDA, this, &COrvaneModel::vHandleLostZDA) && bOkay;
+    for (void (COrvaneModel::*pfnSignal)() :
+         {&COrvaneModel::BoundaryDataSwitched, &COrvaneModel::BoundaryDataCleared, &COrvaneModel::NecklaceDataSwitched,
+          &COrvaneModel::NecklaceDataCleared, &COrvaneModel::GuideCircleDataSwitched,
+          &COrvaneModel::GuideCircleDataCleared, &COrvaneModel::GuidelineDataSwitched,
+          &COrvaneModel::GuidelineDataCleared, &COrvaneModel::AppliedDataSwitched, &COrvaneModel::AppliedDataCleared,
+          &COrvaneModel::R2PSet, &COrvaneModel::R2PCleared})
+        bOkay = connect(this, pfnSignal, this, &COrvaneModel::DataChanged) && bOkay;
+    assert(bOkay);
+}
+
+COrvaneModel::~COrvaneModel()
+{
+    if (clSignaller().pclCurrentModel() == this)
+        clSignaller().vSetCurrentModel(nullptr);
+}
+
+void COrvaneModel::vHandleNewGGA(const KSFamily::GPS::SGGA& stGGA)
+{
+    CPosition::SLatLonPos stPos;
+    if (stGGA.ucValid != 1 || !bToLatLon(stGGA, stPos)) {
+        DebugOutput::clConsoleStream() << "$PVLT,DBG,GGA record refused (valid " << static_cast<int>(stGGA.ucValid)
+                                       << ", lat " << stGGA.dLatitude << ", lon " << stGGA.dLongitude
+                                       << "): handled as lost" << std::endl;
+        CModel::vGpsMessageLost(0);
+    } else {
+        const CGPSPosition clFix(&stPos, stGGA.iQuality);
+        CModel::vNewPosition(clFix, stGGA.iQuality, stGGA.iStationId, stGGA.iPeriodMs);
+    }
+    emit PositionHandled();
+}
+
+void COrvaneModel::vHandleLostGGA() { CModel::vGpsMessageLost(0); }
+
+void COrvaneModel::vHandleNewVTG(const KSFamily::GPS::SVTG& stData)
+{
+    const timeval stReceived = tvFromRecordTime(stData.stReceiveTime);
+    const double dInterval = TimeStuff::operator-(stReceived, m_stPreviousVTG);
+    m_stPreviousVTG = stReceived;
+    CModel::vNewVelocity(stData.dSpeed, dInterval);
+}
+
+void COrvaneModel::vHandleLostVTG() { CModel::vGpsMessageLost(1); }
+
+void COrvaneModel::vHandleNewZDA(const KSFamily::GPS::SZDA& stData)
+{
+    CModel::vNewTime(tvFromRecordTime(stData.stUtc));
+}
+
+void COrvaneModel::vHandleLostZDA() { CModel::vGpsMessageLost(2); }
+
+void COrvaneModel::vSetR2P(const CPosition& clPosition)
+{
+    CModel::vSetR2P(clPosition);
+    emit R2PSet();
+}
+
+void COrvaneModel::vClearR2P()
+{
+    CModel::vClearR2P();
+    emit R2PCleared();
+}
+
+void COrvaneModel::vSwitchAppliedData(CRecordObjectSet* pclSet, bool bKeep)
+{
+    CModel::vSwitchAppliedData(pclSet, bKeep);
+    emit AppliedDataSwitched();
+}
+
+void COrvaneModel::vSwitchAppliedData(CGeoObjectSet* pclSet, bool bKeep)
+{
+    CModel::vSwitchAppliedData(pclSet, bKeep);
+    emit AppliedDataSwitched();
+}
+
+void COrvaneModel::vClearAppliedData()
+{
+    CModel::vClearAppliedData();
+    emit AppliedDataCleared();
+}
+
+void COrvaneModel::vSwitchGuidelineData(CGeoObjectSet* pclSet, bool bKeep)
+{
+    CModel::vSwitchGuidelineData(pclSet, bKeep);
+    emit GuidelineDataSwitched();
+}
+
+void COrvaneModel::vClearGuidelineData()
+{
+    CModel::vClearGuidelineData();
+    emit GuidelineDataCleared();
+}
+
+void COrvaneModel::vSwitchGuideCircleData(CGeoObjectSet* pclSet, bool bKeep)
+{
+    CModel::vSwitchGuideCircleData(pclSet, bKeep);
+    emit GuideCircleDataSwitched();
+}
+
+void COrvaneModel::vClearGuideCircleData()
+{
+    CModel::vClearGuideCircleData();
+    emit GuideCircleDataCleared();
+}
+
+void COrvaneModel::vSwitchNecklaceData(CGuidePolygonSet* pclSet, bool bKeep)
+{
+    CModel::vSwitchNecklaceData(pclSet, bKeep);
+    emit NecklaceDataSwitched();
+}
+
+void COrvaneModel::vSwitchNecklaceData(CGeoObjectSet* pclSet, bool bKeep)
+{
+    CModel::vSwitchNecklaceData(pclSet, bKeep);
+    emit NecklaceDataSwitched();
+}
+
+void COrvaneModel::vClearNecklaceData()
+{
+    CModel::vClearNecklaceData();
+    emit NecklaceDataCleared();
+}
+
+void COrvaneModel::vSwitchBoundaryData(CBoundaryObjectSet* pclSet)
+{
+    CModel::vSwitchBoundaryData(pclSet);
+    emit BoundaryDataSwitched();
+}
+
+void COrvaneModel::vSwitchBoundaryData(CGeoObjectSet* pclSet, bool bKeep)
+{
+    CModel::vSwitchBoundaryData(pclSet, bKeep);
+    emit BoundaryDataSwitched();
+}
+
+void COrvaneModel::vClearBoundaryData()
+{
+    CModel::vClearBoundaryData();
+    emit BoundaryDataCleared();
+}
