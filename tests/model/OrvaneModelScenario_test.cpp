@@ -136,7 +136,10 @@ TEST(OrvaneModelScenario, ReceiverToSignaller)
         ASSERT_EQ(rclModel.uiGetDesiredSectionStatus(), 7u);
 
         // Unplugged: the lost GGA tells Position and Speed once and clears the sections.
+        // The relay goes first: it reopens its port by name every second, and a
+        // terminal of another process may get the freed number.
         clRec.vClear();
+        clRoad.clRelay.iStop();
         clRoad.clRx.vUnplug();
         ASSERT_TRUE(bRunEventsUntil([&] { return clRec.clNames().contains("PositionCategory(CModel&)"); }, 5000));
         vSettle(2500); // more LostGGA ticks come, and tell nothing more
