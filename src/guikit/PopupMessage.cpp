@@ -30,26 +30,26 @@ CPopupMessage::CPopupMessage(const QString& clTitle, const QString& clText, cons
                      && connect(m_pclForm, &CFormWidget::Resized, this, &CPopupMessage::vFormResized);
     assert(bOk);
     (void)bOk;
-    vFitForm();
+    m_pclForm->vAdjustToContent();
     resize(m_pclForm->size());
 }
 
 void CPopupMessage::vSetTitle(const QString& clTitle)
 {
     m_pclForm->vSetTitle(clTitle);
-    vFitForm();
+    m_pclForm->vAdjustToContent();
 }
 
 void CPopupMessage::vSetText(const QString& clText)
 {
     m_pclForm->vSetText(clText);
-    vFitForm();
+    m_pclForm->vAdjustToContent();
 }
 
 void CPopupMessage::vSetPixmap(const QPixmap& clPixmap)
 {
     m_pclForm->vSetPixmap(clPixmap, true);
-    vFitForm();
+    m_pclForm->vAdjustToContent();
 }
 
 bool CPopupMessage::bShow(int iPriority)
@@ -73,11 +73,6 @@ void CPopupMessage::resizeEvent(QResizeEvent* pclEvent)
     m_pclCover->move(0, 0);
     m_pclCover->resize(size());
     CTimedOverlay::resizeEvent(pclEvent);
-}
-
-void CPopupMessage::vFitForm()
-{
-    m_pclForm->adjustSize();
 }
 
 CPopupMessage* CPopupMessage::pclShowMessage(const QString& clTitle, const QString& clText, const QPixmap& clPixmap,

@@ -93,9 +93,6 @@ protected:
     void resizeEvent(QResizeEvent* pclEvent) override;
 
 private:
-    // The form takes the size its content asks for.
-    void vFitForm();
-
     EPopupMessageSounds m_eSound;
     CFormWidget* m_pclForm;        // child at (0, 0)
     CHiddenPushButton* m_pclCover; // child over the whole popup, on top of the form

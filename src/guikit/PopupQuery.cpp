@@ -24,14 +24,14 @@ CPopupQuery::CPopupQuery(const QString& clTitle, const QString& clText, const QP
                      && connect(m_pclForm, &CFormWidget::ButtonReleased, this, &CPopupQuery::vButtonReleased);
     assert(bOk);
     (void)bOk;
-    vFitForm();
+    m_pclForm->vAdjustToContent();
     resize(m_pclForm->size());
 }
 
 void CPopupQuery::vSetButtonCount(int iRows, int iColumns)
 {
     m_pclForm->vSetButtonCount(iRows, iColumns);
-    vFitForm();
+    m_pclForm->vAdjustToContent();
 }
 
 void CPopupQuery::vSetButtonCount(int iCount)
@@ -42,13 +42,13 @@ void CPopupQuery::vSetButtonCount(int iCount)
 void CPopupQuery::vSetButtonText(int iIndex, const QString& clText)
 {
     m_pclForm->vSetButtonText(iIndex, clText);
-    vFitForm();
+    m_pclForm->vAdjustToContent();
 }
 
 void CPopupQuery::vSetButtonIcon(int iIndex, const QIcon& clIcon)
 {
     m_pclForm->vSetButtonIcon(iIndex, clIcon);
-    vFitForm();
+    m_pclForm->vAdjustToContent();
 }
 
 void CPopupQuery::vSetButtonId(int iIndex, int iId)
@@ -121,11 +121,6 @@ void CPopupQuery::vDropTimer()
     m_pclTimer->disconnect(this);
     m_pclTimer->deleteLater();
     m_pclTimer = nullptr;
-}
-
-void CPopupQuery::vFitForm()
-{
-    m_pclForm->adjustSize();
 }
 
 CPopupQuery* CPopupQuery::pclShowOkay(const QIcon& clIcon, const QString& clTitle, const QString& clText,

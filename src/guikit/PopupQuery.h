@@ -93,7 +93,6 @@ public slots:
 private:
     void vAnswer(int iResponse);
     void vDropTimer();
-    void vFitForm();
 
     EPopupQuerySounds m_eSound;
     CFormWidget* m_pclForm; // child at (0, 0)

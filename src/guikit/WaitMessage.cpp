@@ -23,7 +23,7 @@ CWaitMessage::CWaitMessage(const QString& clTitle, const QString& clText, bool b
     const bool bOk = connect(m_pclForm, &CFormWidget::Resized, this, &CWaitMessage::vFormResized);
     assert(bOk);
     (void)bOk;
-    m_pclForm->adjustSize();
+    m_pclForm->vAdjustToContent();
     resize(m_pclForm->size());
 }
 
@@ -63,6 +63,6 @@ void CWaitMessage::vFormResized()
 
 void CWaitMessage::vFitAndPaint()
 {
-    m_pclForm->adjustSize();
+    m_pclForm->vAdjustToContent();
     QCoreApplication::processEvents();
 }
