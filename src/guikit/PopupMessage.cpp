@@ -18,12 +18,10 @@ CPopupMessage::CPopupMessage(const QString& clTitle, const QString& clText, cons
       m_pclForm(new CFormWidget(this)),
       m_pclCover(nullptr)
 {
-    if (!clTitle.isEmpty())
-        m_pclForm->vSetTitle(clTitle);
-    if (!clText.isEmpty())
-        m_pclForm->vSetText(clText);
-    if (!clPixmap.isNull())
-        m_pclForm->vSetPixmap(clPixmap, true);
+    // Empty parts are left out.
+    m_pclForm->vSetTitle(clTitle);
+    m_pclForm->vSetText(clText);
+    m_pclForm->vSetPixmap(clPixmap, true);
     m_pclForm->move(0, 0);
     m_pclCover = new CHiddenPushButton(this);
     const bool bOk = connect(m_pclCover, &CHiddenPushButton::Released, this, &CPopupMessage::vHiddenCoverPressed)

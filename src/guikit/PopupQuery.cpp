@@ -12,12 +12,10 @@ CPopupQuery::CPopupQuery(const QString& clTitle, const QString& clText, const QP
                          EPopupQuerySounds eSound)
     : m_eSound(eSound), m_pclForm(new CFormWidget(this))
 {
-    if (!clTitle.isEmpty())
-        m_pclForm->vSetTitle(clTitle);
-    if (!clText.isEmpty())
-        m_pclForm->vSetText(clText);
-    if (!clPixmap.isNull())
-        m_pclForm->vSetPixmap(clPixmap, true);
+    // Empty parts are left out.
+    m_pclForm->vSetTitle(clTitle);
+    m_pclForm->vSetText(clText);
+    m_pclForm->vSetPixmap(clPixmap, true);
     m_pclForm->vSetButtonSpacing(20); // the same on every variant
     m_pclForm->move(0, 0);
     const bool bOk = connect(m_pclForm, &CFormWidget::Resized, this, &CPopupQuery::vFormResized)

@@ -3,14 +3,10 @@
 #include "guikit/GuiHelpers.h"
 #include "guikit/ImageCache.h"
 
-#include <QMouseEvent>
 #include <QPainter>
-#include <QVariant>
 
-CSplashButtonWidget::CSplashButtonWidget(QWidget* pclParent) : QWidget(pclParent)
+CSplashButtonWidget::CSplashButtonWidget(QWidget* pclParent) : CHiddenPushButton(pclParent)
 {
-    setFocusPolicy(Qt::NoFocus);
-    setProperty("transparent", true);
     move(0, 0);
     resize(GuiHelpers::clGetScaledSize(2));
     m_clSplash = clSplashPixmap();
@@ -36,16 +32,4 @@ void CSplashButtonWidget::paintEvent(QPaintEvent*)
         return;
     QPainter clPainter(this);
     clPainter.drawPixmap(0, 0, m_clSplash);
-}
-
-void CSplashButtonWidget::mousePressEvent(QMouseEvent* pclEvent)
-{
-    pclEvent->accept();
-    emit Pressed();
-}
-
-void CSplashButtonWidget::mouseReleaseEvent(QMouseEvent* pclEvent)
-{
-    pclEvent->accept();
-    emit Released();
 }

@@ -3,13 +3,14 @@
 // splash is shown, draws the splash picture behind it.
 #pragma once
 
-#include <QPixmap>
-#include <QWidget>
+#include "guikit/HiddenPushButton.h"
 
-class QMouseEvent;
+#include <QPixmap>
+
 class QPaintEvent;
 
-class CSplashButtonWidget : public QWidget {
+// Pressed and Released come from the hidden push button.
+class CSplashButtonWidget : public CHiddenPushButton {
     Q_OBJECT
 
 public:
@@ -22,17 +23,11 @@ public:
     // when it exists, else the variant's built-in one, through the image cache.
     static QPixmap clSplashPixmap();
 
-signals:
-    void Pressed();
-    void Released();
-
 public slots:
     void vSetSplashShown(bool bShown);
 
 protected:
     void paintEvent(QPaintEvent* pclEvent) override;
-    void mousePressEvent(QMouseEvent* pclEvent) override;
-    void mouseReleaseEvent(QMouseEvent* pclEvent) override;
 
 private:
     bool m_bSplashShown = false;

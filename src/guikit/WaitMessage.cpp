@@ -14,10 +14,8 @@ CWaitMessage::CWaitMessage(const QString& clTitle, const QString& clText, bool b
                            EWaitMessageSounds eSound)
     : m_eSound(eSound), m_pclForm(new CFormWidget(this)), m_bSplashBehind(bSplashBehind)
 {
-    if (!clTitle.isEmpty())
-        m_pclForm->vSetTitle(clTitle);
-    if (!clText.isEmpty())
-        m_pclForm->vSetText(clText);
+    m_pclForm->vSetTitle(clTitle); // empty parts are left out
+    m_pclForm->vSetText(clText);
     m_pclForm->vSetPixmap(ImageCache::clGetPixmap(":/images/hourglass.svg", GuiHelpers::clGetScaledSize(3)), true);
     m_pclForm->move(0, 0);
     const bool bOk = connect(m_pclForm, &CFormWidget::Resized, this, &CWaitMessage::vFormResized);
