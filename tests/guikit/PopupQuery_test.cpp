@@ -51,10 +51,13 @@ TEST_F(CPopupQueryTest, YesNoAnswersOnceWithTheButtonsIdAndClosesOnTheNextPass)
         QPointer<CPopupQuery> clSeenSender;
         QObject::connect(cl.data(), &CPopupQuery::ResponseReceived,
                          [&](CPopupQuery* pclSender, int) { clSeenSender = pclSender; });
-        // Disconnected after the answer: taps on either button do nothing more.
+        // Disconnected after the answer: the other button, released right
+        // after it (before the next pass), does nothing more. click() runs no
+        // events, so the query is still there.
         CIdPushButton* pclOther = pclButton(cl, 1 - st.iTapped);
         QObject::connect(pclButton(cl, st.iTapped), &CIdPushButton::Released, [&]() {
-            QTest::mouseClick(pclOther, Qt::LeftButton);
+            if (pclOther != nullptr)
+                pclOther->click();
             pclOther = nullptr;
         });
         vTap(pclButton(cl, st.iTapped));
