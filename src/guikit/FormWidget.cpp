@@ -135,6 +135,13 @@ void CFormWidget::vSetButtonSpacing(int iSpacing)
     m_pclButtonLayout->setSpacing(iSpacing);
 }
 
+void CFormWidget::vAdjustToContent()
+{
+    // Activating first recomputes the nested layouts' cached hints.
+    m_pclMainLayout->activate();
+    adjustSize();
+}
+
 QString CFormWidget::clGetTitle() const
 {
     return m_pclTitleLabel != nullptr ? m_pclTitleLabel->text() : QString();

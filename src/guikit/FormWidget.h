@@ -45,6 +45,9 @@ public:
     void vSetButtonIcon(int iButtonIndex, const QIcon& clIcon);
     CIdPushButton* pclGetButton(int iButtonIndex) const;
     void vSetButtonSpacing(int iSpacing);
+    // Takes the size its content asks for now (a form outside a layout does
+    // not follow its content by itself); emits Resized when that changes it.
+    void vAdjustToContent();
 
     QString clGetTitle() const;
     QString clGetText() const;
