@@ -20,6 +20,8 @@ const std::string& strDir()
     static const std::string* s_pstrDir = [] {
         const char* pcTmp = std::getenv("TMPDIR");
         std::string strBase = pcTmp != nullptr && *pcTmp != '\0' ? pcTmp : "/tmp";
+        if (pcTmp == nullptr && ::access("/dev/shm", W_OK) == 0)
+            strBase = "/dev/shm"; // no disk behind it
         std::string strTemplate = strBase + "/quadfuzz-XXXXXX";
         if (::mkdtemp(&strTemplate[0]) == nullptr)
             std::abort();
