@@ -269,4 +269,51 @@ TEST_F(QuadFile, SaveReportsFilesItCannotWrite)
     EXPECT_EQ(iSave("/dev/full", &m_clSecondary), -2);
 }
 
+TEST(QuadDebugger, ValidityCatchesBrokenTrees)
+{
+    CMVQuadTree clPrimary, clSecondary;
+    EXPECT_TRUE(CMVQuadDebugger::CheckValidity(&clPrimary, &clSecondary));
+    clPrimary.SetRoot(pclRootWithChild00());
+    EXPECT_TRUE(CMVQuadDebugger::CheckValidity(&clPrimary, &clSecondary));
+    testing::internal::CaptureStdout();
+    {
+        // A node alive outside the trees.
+        CMVQuadNode clStray;
+        EXPECT_FALSE(CMVQuadDebugger::CheckValidity(&clPrimary, &clSecondary));
+    }
+    // A secondary tree covering more than the primary one.
+    clSecondary.SetRoot(pclPacked());
+    EXPECT_FALSE(CMVQuadDebugger::CheckValidity(&clPrimary, &clSecondary));
+    clSecondary.Clear();
+    // A chain of child-00 nodes deeper than a single cell.
+    CMVQuadNode* pclDeep = pclPacked();
+    for (int i = 0; i < 33; ++i) {
+        CMVQuadNode* pcl = new CMVQuadNode;
+        pcl->SetChild00(pclDeep);
+        pclDeep = pcl;
+    }
+    clPrimary.Clear();
+    clPrimary.SetRoot(pclDeep);
+    EXPECT_FALSE(CMVQuadDebugger::CheckValidity(&clPrimary, nullptr));
+    testing::internal::GetCapturedStdout();
+}
+
+TEST(QuadDebugger, PrintShowsBothTreesInPairs)
+{
+    CMVQuadTree clPrimary, clSecondary;
+    clPrimary.SetRoot(pclRootWithChild00());
+    CMVQuadNode* pclSecondary = new CMVQuadNode;
+    pclSecondary->SetChild00(pclRootWithChild00());
+    clSecondary.SetRoot(pclSecondary);
+    testing::internal::CaptureStdout();
+    CMVQuadDebugger::Print(&clPrimary, &clSecondary, clPrimary.GetRoot());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "0:[0x11*][0x11] <<====\n"
+              "  1:[0x10][0x11]\n"
+              "    2:[NULL][0x10]\n");
+    testing::internal::CaptureStdout();
+    CMVQuadDebugger::Print(&clPrimary, &clSecondary, clSecondary.GetRoot());
+    EXPECT_EQ(testing::internal::GetCapturedStdout().substr(0, 23), "0:[0x11][0x11*] <<====\n");
+}
+
 } // namespace

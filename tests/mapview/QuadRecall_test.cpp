@@ -231,6 +231,22 @@ TEST(QuadRecall, WindowInsideAPackedNodeDrawsItsBlock)
         EXPECT_NEAR(af[i], afExpected[i], 1e-4);
 }
 
+TEST(QuadRecall, WindowEndingInsideACellDrawsThatCell)
+{
+    // Only cell (2, 2) is covered; the window ends 0.05 m into it, beyond the
+    // block edge at 0.6 m that the cell below the maximum would give.
+    CMVQuadTree clTree;
+    CMVQuadWrite clWrite(&clTree, nullptr);
+    clWrite.SetQuad(0.65f, 0.65f, 0.85f, 0.65f, 0.85f, 0.85f, 0.65f, 0.85f);
+    ASSERT_EQ(setCells(clTree.GetRoot()), (CellSet{{2, 2}}));
+    CMVQuadRecall clRecall(&clTree, nullptr);
+    CRecordingRenderer clRec;
+    const CMVQuadAABB clWindow(0.05f, 0.05f, 0.65f, 0.65f);
+    clRecall.Render(&clRec, 0, 0, &clWindow, 0.3f);
+    ASSERT_EQ(clRec.uiCount("DrawTriangleFan"), 1u);
+    EXPECT_NEAR(clRec.stCall("DrawTriangleFan").afVertices[0], 0.6f, 1e-5);
+}
+
 // Cells whose centres lie inside a convex polygon of the draw.
 void vRasterise(const SRendererCall& st, CellSet& set)
 {
