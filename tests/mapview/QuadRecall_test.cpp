@@ -33,13 +33,6 @@ using Colour = std::array<float, 3>;
 const Colour clApplied{0.15f, 0.25f, 1.0f};
 const Colour clOverlap{0.95f, 0.25f, 0.0f};
 
-CMVQuadNode* pclPacked()
-{
-    CMVQuadNode* pcl = new CMVQuadNode;
-    pcl->SetFull();
-    return pcl;
-}
-
 // A node whose children (all packed) are those of the pattern's bits; 0 gives a packed node.
 CMVQuadNode* pclPattern(int iBits)
 {
@@ -48,7 +41,7 @@ CMVQuadNode* pclPattern(int iBits)
         pcl->SetFull();
     for (int i = 0; i < 4; ++i)
         if ((iBits & (1 << i)) != 0)
-            pcl->SetChild((i & 2) != 0, (i & 1) != 0, pclPacked());
+            pcl->SetChild((i & 2) != 0, (i & 1) != 0, TestSupport::pclPackedNode());
     return pcl;
 }
 
