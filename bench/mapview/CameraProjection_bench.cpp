@@ -28,10 +28,11 @@ void BM_GuidelineFrame(benchmark::State& rclState)
         const double dX = clAcross(clRandom), dY = -clAlong(clRandom);
         adSegments.insert(adSegments.end(), {dX, dY, dX + 0.3, dY - 12.0});
     }
-    double dHeading = 0.0, dNorth = 0.0;
+    double dNorth = 0.0;
+    long lFrame = 0;
     int iDrawn = 0;
     for (auto _ : rclState) {
-        dHeading += 0.001;
+        const double dHeading = 0.001 * static_cast<double>(++lFrame % 50); // a slight swing
         dNorth -= 0.05;
         clCamera.vSetYaw(-dHeading);
         clCamera.vSetPitch(CompGeom::I_HALF_PI + (0.4 - 0.5) * 40.0 * 0.017453292519943295);
