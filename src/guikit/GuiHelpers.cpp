@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QScreen>
 
 #include <ostream>
@@ -235,6 +236,15 @@ float fStringToFloat(const QString& clText)
 QString clFloatToString(float fValue, int iDecimals)
 {
     return QStringLiteral("%L1").arg(static_cast<double>(fValue), 0, 'f', iDecimals, QLatin1Char(' '));
+}
+
+float fDisplayStringToFloat(const QString& clText)
+{
+    QLocale clLocale;
+    clLocale.setNumberOptions(clLocale.numberOptions() & ~QLocale::RejectGroupSeparator);
+    bool bOk = false;
+    const float fValue = clLocale.toFloat(clText, &bOk);
+    return bOk ? fValue : 0.0f;
 }
 
 QString clGetSplashScreenFile()

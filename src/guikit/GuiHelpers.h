@@ -82,10 +82,15 @@ bool bGpsUnacceptable();
 bool bHaveBoomControl();
 
 // QString::toFloat (C-locale syntax only); 0 when the text is not a number.
+// For texts of files.
 float fStringToFloat(const QString& clText);
 // "%L1" of the value in fixed notation with that many decimals: the default
 // locale's decimal point and group separators.
 QString clFloatToString(float fValue, int iDecimals);
+// Reads a text that clFloatToString wrote, or that was typed in the same
+// language: the default locale's decimal point, group separators accepted;
+// 0 when the text is not a number. For texts shown on screen.
+float fDisplayStringToFloat(const QString& clText);
 
 // The program's folder, the native separator and "splashscreen.png".
 QString clGetSplashScreenFile();

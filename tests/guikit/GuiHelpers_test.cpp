@@ -140,6 +140,35 @@ TEST(GuiHelpersText, FloatTextFollowsLocaleParsingStaysInC)
     EXPECT_FLOAT_EQ(fStringToFloat(QStringLiteral("-2.25")), -2.25f);
 }
 
+TEST(GuiHelpersText, DisplayTextsReadBackInTheLocaleThatWroteThem)
+{
+    const QLocale clPrevious;
+    struct SCase {
+        QLocale::Language eLanguage;
+        QLocale::Country eCountry;
+        float fValue;
+        int iDecimals;
+        const char* pcShown;
+    };
+    const SCase astCases[] = {
+        {QLocale::German, QLocale::Germany, 0.3f, 1, "0,3"},
+        {QLocale::German, QLocale::Germany, 1234.5f, 2, "1.234,50"},
+        {QLocale::English, QLocale::UnitedStates, 1000.0f, 1, "1,000.0"},
+        {QLocale::English, QLocale::UnitedStates, 12.5f, 1, "12.5"},
+        {QLocale::C, QLocale::AnyCountry, 1000.0f, 1, "1000.0"},
+    };
+    for (const SCase& st : astCases) {
+        QLocale::setDefault(QLocale(st.eLanguage, st.eCountry));
+        const QString clShown = clFloatToString(st.fValue, st.iDecimals);
+        EXPECT_EQ(clShown, QString::fromLatin1(st.pcShown));
+        EXPECT_FLOAT_EQ(fDisplayStringToFloat(clShown), st.fValue) << st.pcShown;
+    }
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_FLOAT_EQ(fDisplayStringToFloat(QStringLiteral("1,")), 1.0f); // typed up to the point
+    EXPECT_FLOAT_EQ(fDisplayStringToFloat(QStringLiteral("abc")), 0.0f);
+    QLocale::setDefault(clPrevious);
+}
+
 TEST(GuiHelpersFiles, SplashScreenFileBesideTheProgram)
 {
     const QString clPath = clGetSplashScreenFile();
