@@ -1,0 +1,94 @@
+// speedcast: broadcasts the ground speed and the distance travelled on CAN
+// about ten times a second, for implement controllers that take their speed
+// from the bus. The pass logic is CSpeedCast; this file parses the options,
+// detaches, loads the two settings and runs the wait loop.
+#include "SpeedCast.h"
+
+#include "devices/InputPoller.h"
+#include "devices/KSFamilyCAN.h"
+#include "model/KestraneConfigDataValues.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+constexpr int I_SEND_TIMEOUT_MS = 50;
+
+void vPrintUsage(const char* pcProgram)
+{
+    std::fprintf(stderr, "Usage: %s [-n]\n", pcProgram);
+    std::fprintf(stderr, "   -n  Don't detach \n");
+}
+
+// True to detach.
+bool bParseOptions(int argc, char** argv)
+{
+    bool bDetach = true;
+    ::opterr = 0;
+    int iOption;
+    while ((iOption = ::getopt(argc, argv, "nh")) != -1) {
+        switch (iOption) {
+        case 'n':
+            bDetach = false;
+            break;
+        case 'h':
+            vPrintUsage(argv[0]);
+            std::exit(0);
+        default:
+            vPrintUsage(argv[0]);
+            std::exit(1);
+        }
+    }
+    return bDetach;
+}
+
+bool bSendFrame(uint32_t uiId, const uint8_t* pucData8, int iLength)
+{
+    return KSFamily::CAN::bSendMsg(uiId, pucData8, iLength, KSFamily::CAN::I_ID_EXTENDED, I_SEND_TIMEOUT_MS);
+}
+
+// Takes the driver's notice byte, so that the node is quiet until the next record.
+void vTakeNotice()
+{
+    const int iFd = KSFamily::GPS::iGetFd();
+    char c;
+    if (iFd >= 0) {
+        [[maybe_unused]] const ssize_t iGot = ::read(iFd, &c, 1);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bool bDetach = bParseOptions(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (bDetach) {
+        std::printf("Detaching\n");
+        std::fflush(stdout);
+        if (::daemon(1, 0) != 0) {
+            std::perror("detaching from ctty");
+            return 1;
+        }
+    }
+
+    // Missing or foreign settings files leave the defaults; the result is not needed.
+    CKestraneConfigDataValues clSettings;
+    clSettings.iLoadAll();
+    KSFamily::GPS::CDriverRecordSource clSource;
+    CSpeedCast clCast(clSource, bSendFrame, clSettings.fGetCanBusSpeedMin(), clSettings.fGetVehicleMinOpSpeed());
+
+    KSFamily::CInputPoller clPoller;
+    clPoller.vReset();
+    clPoller.vAdd(KSFamily::CInputPoller::I_SOURCE_GPS);
+    for (;;) {
+        if (clPoller.eWait(0, 100) == KSFamily::CInputPoller::I_WAIT_READY &&
+            clPoller.bHasInput(KSFamily::CInputPoller::I_SOURCE_GPS)) {
+            vTakeNotice();
+            clCast.vTakeRecords();
+        }
+        clCast.bSendIfDue();
+    }
+}
