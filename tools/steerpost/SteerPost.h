@@ -49,7 +49,10 @@ private:
     timeval m_stLastVelocityTime{0, 0}; // receive time of the last course record taken
     double m_dCourse = 0.0;       // radians clockwise from true north
     double m_dSpeed = 0.0;        // m/s
-    double m_dInterval = 0.0;     // s between the last two taken records
+    // s between the last two taken records. Not fast until measured: a
+    // first record alone says nothing of the receiver's rate, and must not
+    // keep the model's sets back.
+    double m_dInterval = D_FRESH_SECONDS;
     double m_dAcceleration = 0.0; // m/s^2
     bool m_bPreviousTaken = false;
 };
