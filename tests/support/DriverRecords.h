@@ -154,9 +154,9 @@ public:
 
     // Stores every record due in the next iMs, in time order (GGA before
     // VTG at one instant), each when its time has come; fnAfterEach runs
-    // after every stored record, as a reader woken by the driver would.
-    // The clock ends iMs later.
-    void vRun(int iMs, const std::function<void()>& fnAfterEach = {})
+    // after every stored record, as a reader woken by the driver would,
+    // fnBeforeEach just before each store. The clock ends iMs later.
+    void vRun(int iMs, const std::function<void()>& fnAfterEach = {}, const std::function<void()>& fnBeforeEach = {})
     {
         const int64_t llEndMs = m_llNowMs + iMs;
         for (;;) {
@@ -167,6 +167,8 @@ public:
                 break;
             vMoveTo(llNext);
             if (llGga == llNext) {
+                if (fnBeforeEach)
+                    fnBeforeEach();
                 EXPECT_TRUE(m_rclSink.bStoreGGA(stGGA()));
                 m_llNextGgaMs += m_iGgaPeriodMs;
                 ++iGgaStored;
@@ -174,6 +176,8 @@ public:
                     fnAfterEach();
             }
             if (llVtg == llNext) {
+                if (fnBeforeEach)
+                    fnBeforeEach();
                 EXPECT_TRUE(m_rclSink.bStoreVTG(stVTG()));
                 m_llNextVtgMs += m_iVtgPeriodMs;
                 ++iVtgStored;

@@ -4,6 +4,7 @@
 // detaches, loads the two settings and runs the wait loop.
 #include "SpeedCast.h"
 
+#include "core/TimeStuff.h"
 #include "devices/InputPoller.h"
 #include "devices/KSFamilyCAN.h"
 #include "model/KestraneConfigDataValues.h"
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr int I_SEND_TIMEOUT_MS = 50;
+constexpr int I_WAIT_MS = 100; // for the GPS driver, at most
 
 void vPrintUsage(const char* pcProgram)
 {
@@ -49,14 +51,15 @@ bool bSendFrame(uint32_t uiId, const uint8_t* pucData8, int iLength)
     return KSFamily::CAN::bSendMsg(uiId, pucData8, iLength, KSFamily::CAN::I_ID_EXTENDED, I_SEND_TIMEOUT_MS);
 }
 
-// Takes the driver's notice byte, so that the node is quiet until the next record.
+// Takes the driver's notice byte, so that the node is quiet until the next
+// record. A node that reads nothing although readable (the driver went away)
+// would spin the loop: the pass then waits as a wait without records would.
 void vTakeNotice()
 {
     const int iFd = KSFamily::GPS::iGetFd();
     char c;
-    if (iFd >= 0) {
-        [[maybe_unused]] const ssize_t iGot = ::read(iFd, &c, 1);
-    }
+    if (iFd >= 0 && ::read(iFd, &c, 1) != 1)
+        TimeStuff::vDelayMilliseconds(I_WAIT_MS);
 }
 
 } // namespace
@@ -84,7 +87,7 @@ int main(int argc, char** argv)
     clPoller.vReset();
     clPoller.vAdd(KSFamily::CInputPoller::I_SOURCE_GPS);
     for (;;) {
-        if (clPoller.eWait(0, 100) == KSFamily::CInputPoller::I_WAIT_READY &&
+        if (clPoller.eWait(0, I_WAIT_MS) == KSFamily::CInputPoller::I_WAIT_READY &&
             clPoller.bHasInput(KSFamily::CInputPoller::I_SOURCE_GPS)) {
             vTakeNotice();
             clCast.vTakeRecords();

@@ -65,7 +65,11 @@ bool bWaitForNotice()
     if (::select(iFd + 1, &stSet, nullptr, nullptr, &stTimeout) <= 0 || !FD_ISSET(iFd, &stSet))
         return false;
     char c;
-    [[maybe_unused]] const ssize_t iGot = ::read(iFd, &c, 1);
+    if (::read(iFd, &c, 1) != 1) {
+        // A node that reads nothing although readable (the driver went
+        // away) would spin this loop: wait as for a node that cannot be opened.
+        TimeStuff::vDelayMilliseconds(1000);
+    }
     return true;
 }
 
