@@ -11,6 +11,7 @@
 #include "devices/KSCanMux.h"
 #include "devices/UnixSocket.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -184,5 +185,15 @@ private:
     std::vector<SFrame> m_astFrames;
     std::thread m_clThread;
 };
+
+// The value below which the fraction of the samples lies (0.5 the median),
+// for the timing figures of the process tests; 0 without samples.
+inline double dPercentile(std::vector<double> ad, double dFraction)
+{
+    if (ad.empty())
+        return 0.0;
+    std::sort(ad.begin(), ad.end());
+    return ad[static_cast<size_t>(dFraction * static_cast<double>(ad.size() - 1) + 0.5)];
+}
 
 } // namespace TestSupport
