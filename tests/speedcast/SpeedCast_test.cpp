@@ -79,12 +79,17 @@ protected:
 TEST_F(SpeedCastTest, WithoutGpsTheFrameSaysNotAvailable)
 {
     SRig st;
-    CFakeClock::vAdvanceMs(94);
+    EXPECT_EQ(st.clCast.iMillisecondsUntilDue(100), 95);
+    CFakeClock::vAdvanceUs(94001);
+    EXPECT_EQ(st.clCast.iMillisecondsUntilDue(100), 1);
+    EXPECT_EQ(st.clCast.iMillisecondsUntilDue(0), 0);
     EXPECT_FALSE(st.clCast.bSendIfDue());
     CFakeClock::vAdvanceMs(1);
     EXPECT_TRUE(st.clCast.bSendIfDue());
     EXPECT_FALSE(st.clCast.bSendIfDue());
+    EXPECT_EQ(st.clCast.iMillisecondsUntilDue(100), 95);
     CFakeClock::vAdvanceMs(100);
+    EXPECT_EQ(st.clCast.iMillisecondsUntilDue(100), 0);
     EXPECT_TRUE(st.clCast.bSendIfDue());
     ASSERT_EQ(st.astSent.size(), 2u);
     for (const SSent& rst : st.astSent) {

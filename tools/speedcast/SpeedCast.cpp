@@ -5,6 +5,7 @@
 #include "modules/CanIds.h"
 #include "modules/Packing.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -65,6 +66,12 @@ bool CSpeedCast::bSendIfDue()
     m_fnSend(CanIds::I_SECTION_CABLE_ID, auc.data(), I_FRAME_LENGTH);
     m_llLastSendUs = TimeStuff::llMonotonicMicroseconds();
     return true;
+}
+
+int CSpeedCast::iMillisecondsUntilDue(int iMaxMs) const
+{
+    const int64_t llLeftUs = LL_SEND_INTERVAL_US - (TimeStuff::llMonotonicMicroseconds() - m_llLastSendUs);
+    return static_cast<int>(std::clamp<int64_t>((llLeftUs + 999) / 1000, 0, iMaxMs));
 }
 
 double CSpeedCast::dAge(const KS_STIMEVAL& stReceived) const

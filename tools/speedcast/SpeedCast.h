@@ -41,6 +41,9 @@ public:
     // Sends the frame unless the last one went out less than 95 ms ago;
     // true when it sent.
     bool bSendIfDue();
+    // How long the wait for records may last so that the next frame is not
+    // late: the time until it is due, rounded up, at most iMaxMs.
+    int iMillisecondsUntilDue(int iMaxMs) const;
 
     bool bSpeedAvailable() const;
     uint16_t usSpeedField() const;

@@ -87,7 +87,9 @@ int main(int argc, char** argv)
     clPoller.vReset();
     clPoller.vAdd(KSFamily::CInputPoller::I_SOURCE_GPS);
     for (;;) {
-        if (clPoller.eWait(0, I_WAIT_MS) == KSFamily::CInputPoller::I_WAIT_READY &&
+        // At most 100 ms, and no longer than until the next frame is due:
+        // a frame goes out about every 100 ms whatever the GPS rate.
+        if (clPoller.eWait(0, clCast.iMillisecondsUntilDue(I_WAIT_MS)) == KSFamily::CInputPoller::I_WAIT_READY &&
             clPoller.bHasInput(KSFamily::CInputPoller::I_SOURCE_GPS)) {
             vTakeNotice();
             clCast.vTakeRecords();
