@@ -5,46 +5,18 @@
 #include "SpeedCast.h"
 
 #include "core/TimeStuff.h"
+#include "devices/DaemonStart.h"
 #include "devices/InputPoller.h"
 #include "devices/KSFamilyCAN.h"
 #include "model/KestraneConfigDataValues.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <unistd.h>
 
 namespace {
 
 constexpr int I_SEND_TIMEOUT_MS = 50;
 constexpr int I_WAIT_MS = 100; // for the GPS driver, at most
-
-void vPrintUsage(const char* pcProgram)
-{
-    std::fprintf(stderr, "Usage: %s [-n]\n", pcProgram);
-    std::fprintf(stderr, "   -n  Don't detach \n");
-}
-
-// True to detach.
-bool bParseOptions(int argc, char** argv)
-{
-    bool bDetach = true;
-    ::opterr = 0;
-    int iOption;
-    while ((iOption = ::getopt(argc, argv, "nh")) != -1) {
-        switch (iOption) {
-        case 'n':
-            bDetach = false;
-            break;
-        case 'h':
-            vPrintUsage(argv[0]);
-            std::exit(0);
-        default:
-            vPrintUsage(argv[0]);
-            std::exit(1);
-        }
-    }
-    return bDetach;
-}
 
 bool bSendFrame(uint32_t uiId, const uint8_t* pucData8, int iLength)
 {
@@ -66,16 +38,10 @@ void vTakeNotice()
 
 int main(int argc, char** argv)
 {
-    const bool bDetach = bParseOptions(argc, argv);
+    const DaemonStart::SOptions stOptions = DaemonStart::stParseOptions(argc, argv, "nh");
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    if (bDetach) {
-        std::printf("Detaching\n");
-        std::fflush(stdout);
-        if (::daemon(1, 0) != 0) {
-            std::perror("detaching from ctty");
-            return 1;
-        }
-    }
+    if (stOptions.bDetach)
+        DaemonStart::vDetach(false);
 
     // Missing or foreign settings files leave the defaults; the result is not needed.
     CKestraneConfigDataValues clSettings;

@@ -5,49 +5,14 @@
 #include "SteerPost.h"
 
 #include "core/TimeStuff.h"
+#include "devices/DaemonStart.h"
 #include "devices/ModuleCanDevices.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <sys/select.h>
 #include <unistd.h>
 
 namespace {
-
-struct SOptions {
-    bool bQuiet = false;
-    bool bDetach = true;
-};
-
-void vPrintUsage(const char* pcProgram)
-{
-    std::fprintf(stderr, "Usage: %s [-n]\n", pcProgram);
-    std::fprintf(stderr, "   -n  Don't detach \n");
-}
-
-SOptions stParseOptions(int argc, char** argv)
-{
-    SOptions st;
-    ::opterr = 0;
-    int iOption;
-    while ((iOption = ::getopt(argc, argv, "qnh")) != -1) {
-        switch (iOption) {
-        case 'q':
-            st.bQuiet = true;
-            break;
-        case 'n':
-            st.bDetach = false;
-            break;
-        case 'h':
-            vPrintUsage(argv[0]);
-            std::exit(0);
-        default:
-            vPrintUsage(argv[0]);
-            std::exit(1);
-        }
-    }
-    return st;
-}
 
 // Waits at most 1 s for the driver's notice and takes it; false when there
 // was none (or the node cannot be opened, which costs the whole second).
@@ -77,19 +42,12 @@ bool bWaitForNotice()
 
 int main(int argc, char** argv)
 {
-    const SOptions stOptions = stParseOptions(argc, argv);
+    const DaemonStart::SOptions stOptions = DaemonStart::stParseOptions(argc, argv, "qnh");
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (!stOptions.bQuiet)
         std::printf("Starting steerpost\n");
-    if (stOptions.bDetach) {
-        if (!stOptions.bQuiet)
-            std::printf("Detaching\n");
-        std::fflush(stdout);
-        if (::daemon(1, 0) != 0) {
-            std::perror("detaching from ctty");
-            return 1;
-        }
-    }
+    if (stOptions.bDetach)
+        DaemonStart::vDetach(stOptions.bQuiet);
 
     CSkardenCanDevice clDevice;
     SkardenProtocol::CSkarden clModule(&clDevice);
