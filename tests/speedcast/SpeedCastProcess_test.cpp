@@ -72,26 +72,6 @@ protected:
 
 } // namespace
 
-TEST(SpeedCastOptions, UsageAndExitStatus)
-{
-    const SChildResult stHelp = stRunProgram(strSpeedCast(), {"-h"});
-    EXPECT_EQ(stHelp.iExitStatus, 0);
-    EXPECT_EQ(stHelp.strErr, "Usage: " + strSpeedCast() + " [-n]\n   -n  Don't detach \n");
-    EXPECT_EQ(stHelp.strOut, "");
-    for (const char* pc : {"-q", "-x"}) {
-        const SChildResult st = stRunProgram(strSpeedCast(), {pc});
-        EXPECT_EQ(st.iExitStatus, 1) << pc;
-        EXPECT_EQ(st.strErr, stHelp.strErr) << pc;
-    }
-}
-
-TEST(SpeedCastOptions, LinksNoQt)
-{
-    const std::string str = strLinkedLibraries(strSpeedCast());
-    ASSERT_NE(str.find("libc.so"), std::string::npos) << str;
-    EXPECT_EQ(str.find("Qt"), std::string::npos) << str;
-}
-
 // Without any GPS data one frame about every 100 ms, nothing available.
 TEST_F(SpeedCastProcess, WithoutGpsNotAvailable)
 {

@@ -99,6 +99,32 @@ protected:
 
 } // namespace
 
+// "-h" prints the usage on standard error and exits 0, any other option
+// prints it and exits 1; neither program links Qt.
+TEST(MotionDaemonOptions, UsageExitStatusAndLinks)
+{
+    struct {
+        const char* pcProgram;
+        std::vector<const char*> apcRefused;
+    } astCases[] = {{"steerpost", {"-x", "-f"}}, {"speedcast", {"-q", "-x"}}};
+    for (const auto& rst : astCases) {
+        SCOPED_TRACE(rst.pcProgram);
+        const std::string strPath = strTool(rst.pcProgram);
+        const SChildResult stHelp = stRunProgram(strPath, {"-h"});
+        EXPECT_EQ(stHelp.iExitStatus, 0);
+        EXPECT_EQ(stHelp.strErr, "Usage: " + strPath + " [-n]\n   -n  Don't detach \n");
+        EXPECT_EQ(stHelp.strOut, "");
+        for (const char* pc : rst.apcRefused) {
+            const SChildResult st = stRunProgram(strPath, {pc});
+            EXPECT_EQ(st.iExitStatus, 1) << pc;
+            EXPECT_EQ(st.strErr, stHelp.strErr) << pc;
+        }
+        const std::string strLibraries = strLinkedLibraries(strPath);
+        ASSERT_NE(strLibraries.find("libc.so"), std::string::npos) << strLibraries;
+        EXPECT_EQ(strLibraries.find("Qt"), std::string::npos) << strLibraries;
+    }
+}
+
 TEST_F(MotionDaemons, StraightDriveUnplugAndMultiplexerRestart)
 {
     CProcess clRelay(strTool("fixrelay"), {"-n", "-q", m_pclRx->strPort()});

@@ -31,7 +31,6 @@ namespace {
 
 std::string strSteerPost() { return strBinaryDir() + "/tools/steerpost/steerpost"; }
 
-SChildResult stRunSteerPost(const std::vector<std::string>& astrArgs) { return stRunProgram(strSteerPost(), astrArgs); }
 
 class SteerPostProcess : public ::testing::Test {
 protected:
@@ -49,26 +48,6 @@ protected:
 };
 
 } // namespace
-
-TEST(SteerPostOptions, UsageAndExitStatus)
-{
-    const SChildResult stHelp = stRunSteerPost({"-h"});
-    EXPECT_EQ(stHelp.iExitStatus, 0);
-    EXPECT_EQ(stHelp.strErr, "Usage: " + strSteerPost() + " [-n]\n   -n  Don't detach \n");
-    EXPECT_EQ(stHelp.strOut, "");
-    for (const char* pc : {"-x", "-f"}) {
-        const SChildResult st = stRunSteerPost({pc});
-        EXPECT_EQ(st.iExitStatus, 1) << pc;
-        EXPECT_EQ(st.strErr, stHelp.strErr) << pc;
-    }
-}
-
-TEST(SteerPostOptions, LinksNoQt)
-{
-    const std::string str = strLinkedLibraries(strSteerPost());
-    ASSERT_NE(str.find("libc.so"), std::string::npos) << str;
-    EXPECT_EQ(str.find("Qt"), std::string::npos) << str;
-}
 
 // A drive due south with VTG at 5 Hz and GGA at 1 Hz: every VTG from the second on
 // brings one set, SetHeading with pi first, in the exact bytes; the time
