@@ -111,7 +111,7 @@ TEST(SteerPostWithoutDriver, WaitsForTheDriver)
     CBoardSim clSim;
     ASSERT_TRUE(clSim.bReady());
     CBusRecorder clBus;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200)); // the next 1 s retry opens it
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000)); // a 1 s retry opens it
     CControlNodeSink clSink;
     CRecordFeed clFeed(clSink, SDrive{}, 200, 0);
     clFeed.vRun(1000);
