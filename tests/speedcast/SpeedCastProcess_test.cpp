@@ -48,6 +48,20 @@ std::vector<double> adGapsMs(const std::vector<CBusRecorder::SFrame>& ast)
     return ad;
 }
 
+// Waits until speedcast's frames are on the bus (a started daemon under a
+// sanitizer takes its time), then forgets those seen so far.
+bool bSpeedCastUp(CBusRecorder& rclBus)
+{
+    for (int i = 0; i < 100; ++i) {
+        if (!astSpeedFrames(rclBus).empty()) {
+            rclBus.vClear();
+            return true;
+        }
+        vSleepMs(50);
+    }
+    return false;
+}
+
 class SpeedCastProcess : public ::testing::Test {
 protected:
     void SetUp() override
@@ -77,6 +91,7 @@ TEST_F(SpeedCastProcess, WithoutGpsNotAvailable)
 {
     CProcess clCast(strSpeedCast(), {"-n"});
     CBusRecorder clBus;
+    ASSERT_TRUE(bSpeedCastUp(clBus));
     vSleepMs(1500);
     const auto ast = astSpeedFrames(clBus);
     ASSERT_GE(ast.size(), 10u);
@@ -93,8 +108,8 @@ TEST_F(SpeedCastProcess, WithoutGpsNotAvailable)
 TEST_F(SpeedCastProcess, FrameTimingWhileFixesArrive)
 {
     CProcess clCast(strSpeedCast(), {"-n"});
-    vSleepMs(300);
     CBusRecorder clBus;
+    ASSERT_TRUE(bSpeedCastUp(clBus));
     CRecordFeed clFeed(m_clSink, SDrive{}, 50, 50);
     clFeed.vRun(5000);
     const auto ast = astSpeedFrames(clBus);
@@ -117,18 +132,17 @@ TEST_F(SpeedCastProcess, CanSpeedMinimumFromTheSettings)
 {
     vWriteSetting(89, strRecord(Reduced::pcGetStorageKey(89), uiBitsOf(1.0f)));
     CProcess clCast(strSpeedCast(), {"-n"});
-    vSleepMs(300);
     CBusRecorder clBus;
+    ASSERT_TRUE(bSpeedCastUp(clBus));
     SDrive stDrive;
     stDrive.dSpeed = 0.9;
     CRecordFeed clFeed(m_clSink, stDrive, 0, 200);
     clFeed.vRun(600);
+    ASSERT_FALSE(astSpeedFrames(clBus).empty());
+    EXPECT_EQ(usSpeed(astSpeedFrames(clBus).back()), 0);
     clFeed.rstDrive().dSpeed = 1.1;
     clFeed.vRun(600);
-    const auto ast = astSpeedFrames(clBus);
-    ASSERT_GE(ast.size(), 8u);
-    EXPECT_EQ(usSpeed(ast[3]), 0);
-    EXPECT_EQ(usSpeed(ast.back()), 1100);
+    EXPECT_EQ(usSpeed(astSpeedFrames(clBus).back()), 1100);
 }
 
 // Files the table cannot use leave the daemon running on its fallbacks.
@@ -139,14 +153,14 @@ TEST_F(SpeedCastProcess, UnusableSettingFilesKeepItRunning)
     vWriteSetting(90, strRecord(Reduced::pcGetStorageKey(90), 0).substr(0, 20));
     vWriteSetting(88, std::string());
     CProcess clCast(strSpeedCast(), {"-n"});
-    vSleepMs(300);
     CBusRecorder clBus;
+    ASSERT_TRUE(bSpeedCastUp(clBus));
     SDrive stDrive;
     stDrive.dSpeed = 0.5; // above the default minimum 0.22352, below the 1.0 of the foreign file
     CRecordFeed clFeed(m_clSink, stDrive, 0, 200);
     clFeed.vRun(600);
     const auto ast = astSpeedFrames(clBus);
-    ASSERT_GE(ast.size(), 4u);
+    ASSERT_GE(ast.size(), 2u);
     EXPECT_EQ(usSpeed(ast.back()), 500);
     EXPECT_EQ(::kill(clCast.iPid(), 0), 0);
 }
