@@ -1,18 +1,24 @@
 // Test helpers for code that runs as real processes: a program started with
-// its standard output read by the test, and a function run in a forked child
-// (for process-wide state) with its output and exit status collected.
+// its standard output read by the test, a function run in a forked child
+// (for process-wide state) with its output and exit status collected, a
+// program run to its end, and a daemon that detaches, adopted and ended.
 #pragma once
 
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <fcntl.h>
 #include <functional>
 #include <poll.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -223,5 +229,79 @@ private:
 };
 
 inline SChildResult stRunInChild(const std::function<int()>& fn) { return CChild(fn).stWait(); }
+
+// The program run to its end with these arguments, its output collected.
+inline SChildResult stRunProgram(const std::string& strPath, const std::vector<std::string>& astrArgs)
+{
+    return stRunInChild([&] {
+        std::vector<char*> apc{const_cast<char*>(strPath.c_str())};
+        for (const std::string& str : astrArgs)
+            apc.push_back(const_cast<char*>(str.c_str()));
+        apc.push_back(nullptr);
+        ::execv(strPath.c_str(), apc.data());
+        return 127;
+    });
+}
+
+// The shared libraries a program loads, as ldd lists them.
+inline std::string strLinkedLibraries(const std::string& strProgram)
+{
+    std::string strOut;
+    FILE* pf = ::popen(("ldd '" + strProgram + "'").c_str(), "r");
+    if (pf == nullptr)
+        return strOut;
+    char ac[512];
+    while (std::fgets(ac, sizeof ac, pf) != nullptr)
+        strOut += ac;
+    ::pclose(pf);
+    return strOut;
+}
+
+// A process whose parent is iParent, -1 for none. Processes come and go
+// while /proc is read: nothing here throws.
+inline pid_t iChildOf(pid_t iParent)
+{
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it("/proc", ec), itEnd; !ec && it != itEnd; it.increment(ec)) {
+        std::ifstream clStat(it->path().string() + "/stat");
+        std::string strStat;
+        std::getline(clStat, strStat);
+        const size_t uiEnd = strStat.rfind(')');
+        if (uiEnd != std::string::npos && uiEnd + 4 < strStat.size() && std::atoi(strStat.c_str() + uiEnd + 4) == iParent)
+            return static_cast<pid_t>(std::atoi(strStat.c_str()));
+    }
+    return -1;
+}
+
+// Runs the program without "-n" in a child that adopts the detached daemon
+// (a subreaper), runs fnWhileDetached beside it, then ends it. The exit
+// status is the starter's, +10 when no daemon was found.
+inline SChildResult stRunDetached(const std::string& strProgram, const std::function<void()>& fnWhileDetached)
+{
+    return stRunInChild([&] {
+        ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+        const pid_t iStarter = ::fork();
+        if (iStarter == 0) {
+            ::execl(strProgram.c_str(), strProgram.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int iStatus = 0;
+        ::waitpid(iStarter, &iStatus, 0);
+        std::fflush(stdout);
+        pid_t iDaemon = -1;
+        for (int iTry = 0; iTry < 50 && iDaemon < 0; ++iTry) {
+            iDaemon = iChildOf(::getpid());
+            if (iDaemon < 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (iDaemon > 0) {
+            fnWhileDetached();
+            ::kill(iDaemon, SIGTERM);
+            ::waitpid(iDaemon, nullptr, 0);
+        }
+        return (WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : 99) + (iDaemon > 0 ? 0 : 10);
+    });
+}
+
 
 } // namespace TestSupport

@@ -11,9 +11,14 @@
 #include "devices/KSCanMux.h"
 #include "devices/UnixSocket.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace TestSupport {
@@ -113,5 +118,82 @@ public:
 private:
     int m_iFd;
 };
+
+// A bus monitor that records every frame from its own thread, with the
+// time it arrived, while the test does other things. Start the processes
+// first: a fork while this thread allocates can leave the child stuck.
+class CBusRecorder {
+public:
+    struct SFrame {
+        std::chrono::steady_clock::time_point tArrived;
+        std::vector<uint8_t> aucPacket; // as it crossed the socket
+        uint32_t uiId = 0;
+        uint8_t aucData[8] = {};
+        int iLen = 0;
+        bool bExtended = false;
+    };
+
+    CBusRecorder() : m_clThread([this] { vRun(); }) {}
+    ~CBusRecorder()
+    {
+        m_bStop = true;
+        m_clThread.join();
+    }
+    CBusRecorder(const CBusRecorder&) = delete;
+    CBusRecorder& operator=(const CBusRecorder&) = delete;
+
+    bool bConnected() const { return m_clTap.bConnected(); }
+    // The frames so far on this identifier (all for 0).
+    std::vector<SFrame> astFrames(uint32_t uiId = 0) const
+    {
+        std::lock_guard<std::mutex> cl(m_clMutex);
+        std::vector<SFrame> ast;
+        for (const SFrame& rst : m_astFrames)
+            if (uiId == 0 || rst.uiId == uiId)
+                ast.push_back(rst);
+        return ast;
+    }
+    void vClear()
+    {
+        std::lock_guard<std::mutex> cl(m_clMutex);
+        m_astFrames.clear();
+    }
+
+private:
+    void vRun()
+    {
+        while (!m_bStop) {
+            SFrame st;
+            st.aucPacket = m_clTap.aucReceive(50);
+            if (st.aucPacket.empty()) {
+                // A tap whose daemon went away returns at once: do not spin.
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                continue;
+            }
+            st.tArrived = std::chrono::steady_clock::now();
+            if (!KSCanMux::bDecodeFrame(st.aucPacket.data(), st.aucPacket.size(), &st.uiId, st.aucData, &st.iLen,
+                                        &st.bExtended))
+                continue;
+            std::lock_guard<std::mutex> cl(m_clMutex);
+            m_astFrames.push_back(st);
+        }
+    }
+
+    CCanTap m_clTap;
+    std::atomic<bool> m_bStop{false};
+    mutable std::mutex m_clMutex;
+    std::vector<SFrame> m_astFrames;
+    std::thread m_clThread;
+};
+
+// The value below which the fraction of the samples lies (0.5 the median),
+// for the timing figures of the process tests; 0 without samples.
+inline double dPercentile(std::vector<double> ad, double dFraction)
+{
+    if (ad.empty())
+        return 0.0;
+    std::sort(ad.begin(), ad.end());
+    return ad[static_cast<size_t>(dFraction * static_cast<double>(ad.size() - 1) + 0.5)];
+}
 
 } // namespace TestSupport
