@@ -27,14 +27,15 @@ void CMVLayerScalingGrid::Draw(const CMVBaseView* view, IMVBaseRenderer* rendere
     const float* pfBox = view->GetVisibleBox();
     const double s = dSpacing(pfBox[2] - pfBox[0], pfBox[3] - pfBox[1]);
     renderer->SetColor(MVGridColours::G_AFFINE);
-    vDrawGrid(renderer, pfBox, s);
+    DrawGrid(renderer, pfBox, s);
     renderer->SetColor(MVGridColours::G_AFSTRONG);
-    vDrawGrid(renderer, pfBox, 10.0 * s);
+    DrawGrid(renderer, pfBox, 10.0 * s);
     renderer->CheckForErrors();
 }
 
-void CMVLayerScalingGrid::vDrawGrid(IMVBaseRenderer* renderer, const float* pfBox, double g)
+void CMVLayerScalingGrid::DrawGrid(IMVBaseRenderer* renderer, const float* box, double g)
 {
+    const float* pfBox = box;
     const double dMinX = pfBox[0], dMinY = pfBox[1], dMaxX = pfBox[2], dMaxY = pfBox[3];
     // A box without area (no ground visible) or a spacing that is not a number draws nothing.
     if (!(g > 0.0) || !std::isfinite(g))

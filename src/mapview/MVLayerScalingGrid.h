@@ -19,11 +19,12 @@ public:
 
     // The fine spacing (m) for a visible box of that width and height.
     static double dSpacing(double dWidth, double dHeight);
+    // The lines at spacing g (m) over the box (minX, minY, maxX, maxY), from
+    // the multiples of g nearest zero at its lower edges; nothing when they
+    // would not fit the array or when none falls inside.
+    void DrawGrid(IMVBaseRenderer* renderer, const float* box, double g);
 
 private:
-    // The lines at spacing g over the box (minX, minY, maxX, maxY); nothing
-    // when they would not fit the array or when none falls inside.
-    void vDrawGrid(IMVBaseRenderer* renderer, const float* pfBox, double g);
 
     float m_afVertices[4 * I_MAX_SEGMENTS];
 };
