@@ -131,7 +131,8 @@ bool CMVQuadLoad::ReadNumber(double& value)
         CNumericLocale clLocale;
         value = std::strtod(acText, &pcEnd);
     }
-    return pcEnd == acText + uiLength && std::isfinite(value);
+    // Finite, and small enough that "%f" writes it back within a length byte.
+    return pcEnd == acText + uiLength && std::fabs(value) < 1e240;
 }
 
 int CMVQuadLoad::ReadNibble()

@@ -10,16 +10,6 @@ CMVQuadAABB::CMVQuadAABB(float minX, float minY, float maxX, float maxY)
     Set(minX, minY, maxX, maxY);
 }
 
-void CMVQuadAABB::Set(float minX, float minY, float maxX, float maxY)
-{
-    assert(minX<=maxX);
-    assert(minY<=maxY);
-    m_fMinX = minX;
-    m_fMinY = minY;
-    m_fMaxX = maxX;
-    m_fMaxY = maxY;
-}
-
 void CMVQuadAABB::Expand(float d)
 {
     m_fMinX -= d;
@@ -30,28 +20,95 @@ void CMVQuadAABB::Expand(float d)
     assert(m_fMinY<=m_fMaxY);
 }
 
-void CMVQuadAABB::Include(float x, float y)
-{
-    if (x < m_fMinX)
-        m_fMinX = x;
-    else if (x > m_fMaxX)
-        m_fMaxX = x;
-    if (y < m_fMinY)
-        m_fMinY = y;
-    else if (y > m_fMaxY)
-        m_fMaxY = y;
-}
-
-bool CMVQuadAABB::Overlaps(const CMVQuadAABB* aabb) const
-{
-    assert(aabb!=0);
-    return !(m_fMinX >= aabb->m_fMaxX) && !(m_fMaxX <= aabb->m_fMinX) && !(m_fMinY >= aabb->m_fMaxY) &&
-           !(m_fMaxY <= aabb->m_fMinY);
-}
-
 // --- CMVQuadNode ---
 
 int CMVQuadNode::s_iTotalNodeCount = 0;
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVANE_QUAD_HEAP_NODES 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVANE_QUAD_HEAP_NODES 1
+#endif
+#endif
+
+#ifdef ORVANE_QUAD_HEAP_NODES
+
+void* CMVQuadNode::operator new(size_t size)
+{
+    return ::operator new(size);
+}
+
+void CMVQuadNode::operator delete(void* node)
+{
+    ::operator delete(node);
+}
+
+#else
+
+namespace {
+
+// Fixed-size slots carved from blocks; a freed slot holds the next free one.
+// Only the GUI thread allocates nodes. Never destroyed, so that trees in
+// static objects can still free their nodes at exit.
+class CNodePool {
+public:
+    void* pvTake()
+    {
+        if (m_pstFree == nullptr)
+            vGrow();
+        SSlot* pst = m_pstFree;
+        m_pstFree = pst->pstNext;
+        return pst;
+    }
+    void vGive(void* pv)
+    {
+        SSlot* pst = static_cast<SSlot*>(pv);
+        pst->pstNext = m_pstFree;
+        m_pstFree = pst;
+    }
+
+private:
+    union SSlot {
+        SSlot* pstNext;
+        alignas(CMVQuadNode) unsigned char aucNode[sizeof(CMVQuadNode)];
+    };
+    static constexpr size_t UI_BLOCK_SLOTS = 4096;
+
+    void vGrow()
+    {
+        SSlot* pstBlock = new SSlot[UI_BLOCK_SLOTS];
+        for (size_t i = UI_BLOCK_SLOTS; i-- > 0;) {
+            pstBlock[i].pstNext = m_pstFree;
+            m_pstFree = &pstBlock[i];
+        }
+    }
+
+    SSlot* m_pstFree = nullptr;
+};
+
+CNodePool& clPool()
+{
+    static CNodePool* s_pcl = new CNodePool;
+    return *s_pcl;
+}
+
+} // namespace
+
+void* CMVQuadNode::operator new(size_t size)
+{
+    assert(size == sizeof(CMVQuadNode));
+    (void)size;
+    return clPool().pvTake();
+}
+
+void CMVQuadNode::operator delete(void* node)
+{
+    if (node != nullptr)
+        clPool().vGive(node);
+}
+
+#endif
 
 CMVQuadNode::CMVQuadNode()
 {
@@ -110,13 +167,6 @@ void CMVQuadNode::SetChild(bool x, bool y, CMVQuadNode* child)
         y ? SetChild11(child) : SetChild10(child);
     else
         y ? SetChild01(child) : SetChild00(child);
-}
-
-CMVQuadNode* CMVQuadNode::GetChild(bool x, bool y) const
-{
-    if (x)
-        return y ? m_pclChild11 : m_pclChild10;
-    return y ? m_pclChild01 : m_pclChild00;
 }
 
 void CMVQuadNode::SetFull()
@@ -291,13 +341,6 @@ void CMVQuadTree::GetShapePath(const CMVQuadAABB* aabb, quadUint& px, quadUint& 
     mask = GetMask(x0, y0, x1, y1);
     px = x0 & ~mask;
     py = y0 & ~mask;
-}
-
-void CMVQuadTree::GetPath(quadUint px, quadUint py, quadUint high, bool& x, bool& y)
-{
-    assert(high>0x00);
-    x = (px & high) != 0;
-    y = (py & high) != 0;
 }
 
 void CMVQuadTree::GetPathAABB(quadUint px, quadUint py, quadUint mask, CMVQuadAABB* aabb)

@@ -14,6 +14,8 @@
 // trees know nothing of geodesy. Only the GUI thread touches them.
 #pragma once
 
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 
 typedef uint32_t quadUint; // a biased cell index, a path, a mask or a level bit
@@ -25,15 +27,38 @@ public:
     CMVQuadAABB() = default;
     CMVQuadAABB(float minX, float minY, float maxX, float maxY);
 
-    void Set(float minX, float minY, float maxX, float maxY);
+    void Set(float minX, float minY, float maxX, float maxY)
+    {
+        assert(minX<=maxX);
+        assert(minY<=maxY);
+        m_fMinX = minX;
+        m_fMinY = minY;
+        m_fMaxX = maxX;
+        m_fMaxY = maxY;
+    }
     // Minima decrease and maxima increase by d (d < 0 shrinks).
     void Expand(float d);
     // Grows the box to hold the point.
-    void Include(float x, float y);
+    void Include(float x, float y)
+    {
+        if (x < m_fMinX)
+            m_fMinX = x;
+        else if (x > m_fMaxX)
+            m_fMaxX = x;
+        if (y < m_fMinY)
+            m_fMinY = y;
+        else if (y > m_fMaxY)
+            m_fMaxY = y;
+    }
     // Zero width or zero height.
     bool Degenerate() const { return m_fMinX == m_fMaxX || m_fMinY == m_fMaxY; }
     // Overlap with positive area: boxes that only share an edge or a corner do not.
-    bool Overlaps(const CMVQuadAABB* aabb) const;
+    bool Overlaps(const CMVQuadAABB* aabb) const
+    {
+        assert(aabb!=0);
+        return !(m_fMinX >= aabb->m_fMaxX) && !(m_fMaxX <= aabb->m_fMinX) && !(m_fMinY >= aabb->m_fMaxY) &&
+               !(m_fMaxY <= aabb->m_fMinY);
+    }
 
     float GetWidth() const { return m_fMaxX - m_fMinX; }
     float GetHeight() const { return m_fMaxY - m_fMinY; }
@@ -63,7 +88,12 @@ public:
     void SetChild11(CMVQuadNode* child);
     // x, y: the high half in x, in y.
     void SetChild(bool x, bool y, CMVQuadNode* child);
-    CMVQuadNode* GetChild(bool x, bool y) const;
+    CMVQuadNode* GetChild(bool x, bool y) const
+    {
+        if (x)
+            return y ? m_pclChild11 : m_pclChild10;
+        return y ? m_pclChild01 : m_pclChild00;
+    }
 
     // Covers the whole square: frees the children, state 0x10.
     void SetFull();
@@ -86,6 +116,12 @@ public:
 
     // Live nodes in the process.
     static int TotalNodeCount() { return s_iTotalNodeCount; }
+
+    // Nodes come from a free list of blocks (plain heap objects in builds
+    // with AddressSanitizer, so that it still sees every node). Freed nodes
+    // are kept for reuse, never returned to the system.
+    static void* operator new(size_t size);
+    static void operator delete(void* node);
 
 private:
     quadByte m_bState = 0x00;
@@ -146,7 +182,12 @@ public:
     // never below the lower cell.
     static void GetShapePath(const CMVQuadAABB* aabb, quadUint& px, quadUint& py, quadUint& mask);
     // Which child of the node of level high lies on the path to (px, py).
-    static void GetPath(quadUint px, quadUint py, quadUint high, bool& x, bool& y);
+    static void GetPath(quadUint px, quadUint py, quadUint high, bool& x, bool& y)
+    {
+        assert(high>0x00);
+        x = (px & high) != 0;
+        y = (py & high) != 0;
+    }
     // The block's extent in metres, its last cell included.
     static void GetPathAABB(quadUint px, quadUint py, quadUint mask, CMVQuadAABB* aabb);
 
