@@ -5,8 +5,8 @@
 #include "mapview/MVLayerScalingGrid.h"
 #include "mapview/MVRendererQt.h"
 
+#include "LayerRig.h"
 #include "PlanView.h"
-#include "RecordingRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -136,14 +136,7 @@ TEST(ScalingGrid, NoLineInTheBoxIssuesNoDraw)
     ASSERT_EQ(clRec.uiCount("DrawLines"), 1u);
     EXPECT_EQ(stLines(clRec.stCall("DrawLines")).afX, (std::vector<float>{-140, -130, -120}));
 
-    QImage clImage(300, 300, QImage::Format_RGB32);
-    clImage.fill(Qt::white);
-    QPainter clPainter(&clImage);
-    CMVRendererQt* pclQt = CMVRendererQt::pclGetInstance();
-    pclQt->PrepareForUpdate(&clPainter, 300, 300);
-    clLayer.Draw(&clView, pclQt);
-    pclQt->EndUpdate();
-    clPainter.end();
+    const QImage clImage = TestSupport::clPaintWithQt(clLayer, clView, 300, 300, Qt::white);
     // The fine line at x = -130 crosses the middle of the picture.
     int iFine = 0;
     for (int x = 147; x <= 152; ++x)
