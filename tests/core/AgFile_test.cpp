@@ -1,10 +1,12 @@
 #include "core/AgFile.h"
 
+#include "BoardRoot.h"
 #include "TextFile.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -83,12 +85,16 @@ TEST_F(AgFileTest, PositionLinesAreByteExactFromBothWriters)
     EXPECT_STREQ(acPart, ",11024120405.50,,,");
 }
 
+// The build makes a de_DE locale under its own tree (the host's need not have one).
 TEST_F(AgFileTest, NumbersIgnoreTheProcessLocale)
 {
+    const std::string strLocales = TestSupport::strBinaryDir() + "/locale";
+    ::setenv("LOCPATH", strLocales.c_str(), 1);
     const char* pcOld = std::setlocale(LC_NUMERIC, nullptr);
     const std::string strOld = pcOld != nullptr ? pcOld : "C";
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr && std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") == nullptr)
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "no de_DE locale under " << strLocales << " (localedef or the package locales missing)";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     const std::string strLine = strWritten(false, "$PT___", stPos(-0.5, 0.5, 12.25f, 11024, 120405.5f), "");
     CPosition::SLatLonPos stBack = {};
     const int iParsed = CAgFile::iGetKeyedPosString("$PT___,11024120405.50,-0.5000000,0.5000000,12.25", nullptr,
