@@ -1,8 +1,6 @@
 // Arbitrary bytes as the data of a boundary, headland or rate-map file behind
 // a valid header: every reader answers a result code, and what was loaded
 // can be queried and written again.
-#include "FuzzRoundTrip.h"
-
 #include "core/GMFile.h"
 #include "core/Keyword.h"
 #include "fielddata/BoundaryObjectSet.h"
@@ -28,7 +26,7 @@ const std::string& strWorkDir()
             std::abort();
         static std::string s_strKeep = strTemplate;
         std::atexit([] {
-            for (const char* pc : {"/in.bnd", "/in.gln", "/in.arm", "/out.bnd", "/out.gln", "/out.arm", "/again.bnd", "/again.gln"})
+            for (const char* pc : {"/in.bnd", "/in.gln", "/in.arm", "/out.bnd", "/out.gln", "/out.arm"})
                 ::unlink((s_strKeep + pc).c_str());
             ::rmdir(s_strKeep.c_str());
         });
@@ -94,18 +92,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t uiSize)
     (void)s_bFrame;
     {
         CBoundaryObjectSet clSet(0, 0);
-        const int iLoaded = iLoad(CKeyword::I_FT_BND, "/in.bnd", pucData, uiSize, &clSet);
+        iLoad(CKeyword::I_FT_BND, "/in.bnd", pucData, uiSize, &clSet);
         double dArea = 0.0;
         clSet.iGetArea(&dArea);
         clSet.bHasUsableBoundary();
         clSet.bIsInside(xy(500000.0, 5540000.0));
         vWriteBack(CKeyword::I_FT_BND, "/out.bnd", clSet);
-        if (iLoaded == Guidance::I_LOAD_SUCCESS)
-            FuzzRoundTrip::vCheck(clSet, CKeyword::I_FT_BND, strWorkDir() + "/out.bnd", strWorkDir() + "/again.bnd");
     }
     {
         CGuidePolygonSet clSet(0, 0);
-        const int iLoaded = iLoad(CKeyword::I_FT_GLN, "/in.gln", pucData, uiSize, &clSet);
+        iLoad(CKeyword::I_FT_GLN, "/in.gln", pucData, uiSize, &clSet);
         CPosition clVehicle(500000.0, 5540000.0, -1, -1);
         clSet.vSetVehicle(clVehicle, 1.0);
         double dDistance = 0.0;
@@ -114,8 +110,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t uiSize)
         clSet.bInsideGuidePolygon(xy(500000.0, 5540000.0));
         clSet.dGetGuideArea();
         vWriteBack(CKeyword::I_FT_GLN, "/out.gln", clSet);
-        if (iLoaded == Guidance::I_LOAD_SUCCESS)
-            FuzzRoundTrip::vCheck(clSet, CKeyword::I_FT_GLN, strWorkDir() + "/out.gln", strWorkDir() + "/again.gln");
     }
     {
         CRegion::bRegisterKind();

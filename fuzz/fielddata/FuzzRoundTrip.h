@@ -50,8 +50,11 @@ void vCheck(const TSet& rclSet, int iType, const std::string& strFirst, const st
     TSet clAgain(0, 0);
     clAgain.vSetFileType(iType);
     CGMFile clFile(strFirst.c_str(), iType);
-    if (Guidance::iLoadObjectSet(&clFile, &clAgain, nullptr) != Guidance::I_LOAD_SUCCESS) {
-        std::fprintf(stderr, "written set does not load again:\n%s\n", strWritten.c_str());
+    CGeoObjectSet::SFileErrorInfo stError;
+    const int iLoaded = Guidance::iLoadObjectSet(&clFile, &clAgain, &stError);
+    if (iLoaded != Guidance::I_LOAD_SUCCESS) {
+        std::fprintf(stderr, "written set does not load again (%d: result %d, class %d, record %u):\n%s\n", iLoaded,
+                     stError.iResult, stError.iClass, stError.uiRecord, strWritten.c_str());
         std::abort();
     }
     const std::string strRewritten = strWrite(strSecond, iType, clAgain, bEndData);

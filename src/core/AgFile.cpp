@@ -438,14 +438,18 @@ int CAgFile::iPutKeyedPosStringFaster(const char* pcKeyword, const CPosition::SL
     // Rounded like the formatted writer: a position read from a line and
     // converted back differs from its digits by noise far below the last
     // one, and truncating that noise would move it on every rewrite.
+    // A sign only before digits that are not all zero: "-0.00" would read
+    // back as a zero that is written without it.
     const long long llLatitude = std::llround(dLatitude * 10000000.0);
-    vPutFixed(pcOut, dLatitude < 0.0, ullMagnitude(llLatitude), 7, 1);
+    vPutFixed(pcOut, llLatitude < 0, ullMagnitude(llLatitude), 7, 1);
     *pcOut++ = ',';
     const long long llLongitude = std::llround(dLongitude * 10000000.0);
-    vPutFixed(pcOut, dLongitude < 0.0, ullMagnitude(llLongitude), 7, 1);
+    vPutFixed(pcOut, llLongitude < 0, ullMagnitude(llLongitude), 7, 1);
     *pcOut++ = ',';
-    const long long llAltitude = static_cast<long long>((dAltitude + 0.005) * 100.0);
-    vPutFixed(pcOut, dAltitude < 0.0, ullMagnitude(llAltitude), 2, 1);
+    // The magnitude is truncated after adding 0.005: adding it to a negative
+    // value would move -99.99 (the float -99.98999...) to -99.98 on every save.
+    const unsigned long long ullAltitude = static_cast<unsigned long long>((std::fabs(dAltitude) + 0.005) * 100.0);
+    vPutFixed(pcOut, dAltitude < 0.0 && ullAltitude != 0, ullAltitude, 2, 1);
     std::memcpy(pcOut, pcTail, uiTailLen + 1);
     return iPutString(acLine, true);
 }
