@@ -144,8 +144,13 @@ bool bMakeDirectories(const CTString& clPath)
 CFileBackup::CFileBackup(const CTString& clPath)
     : m_clPath(clPath), m_bActive(true), m_bFailed(false)
 {
+    const CTString clBackup = clBackupName(m_clPath);
+    if (bIsFile(clBackup)) {
+        (void)bDeleteFile(m_clPath);
+        return;
+    }
     // A missing file simply has no backup.
-    (void)bRename(m_clPath, clBackupName(m_clPath));
+    (void)bRename(m_clPath, clBackup);
 }
 
 CFileBackup::~CFileBackup()

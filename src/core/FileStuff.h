@@ -57,6 +57,10 @@ bool bMakeDirectories(const CTString& clPath);
 // file is rewritten. vFinish(false) deletes the new file and moves the old one
 // back; vFinish(true) deletes the backup. A backup that is not finished
 // explicitly is finished as a success when it goes out of scope.
+// A finished rewrite leaves no backup, so a backup that is already there when
+// a rewrite starts is what an interrupted one left: the file beside it may be
+// incomplete and the backup the only whole copy. It is kept, and the file is
+// deleted instead of being moved over it.
 class CFileBackup {
 public:
     explicit CFileBackup(const CTString& clPath);

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <fstream>
 #include <iostream>
 #include <unistd.h>
 
@@ -137,6 +138,52 @@ void vRegisterJobKinds()
 void vReport(const char* pcWhat, const std::string& strPath, int iCode)
 {
     std::cerr << "$PVLT,DBG,job data: " << pcWhat << " " << strPath << " (" << iCode << ")" << std::endl;
+}
+
+// True when the file's last line is the data-end record: a save writes it last.
+bool bEndsWithEndData(const std::string& strPath)
+{
+    std::ifstream clIn(strPath, std::ios::binary | std::ios::ate);
+    const std::streamoff lSize = clIn ? static_cast<std::streamoff>(clIn.tellg()) : 0;
+    char ac[32] = {};
+    const std::streamoff lTail = std::min<std::streamoff>(lSize, sizeof ac);
+    if (lTail == 0 || !clIn.seekg(lSize - lTail) || !clIn.read(ac, lTail))
+        return false;
+    std::string str(ac, static_cast<size_t>(lTail));
+    while (!str.empty() && (str.back() == '\n' || str.back() == '\r'))
+        str.pop_back();
+    const size_t uiStart = str.rfind('\n');
+    return str.substr(uiStart == std::string::npos ? 0 : uiStart + 1) == CKeyword::END_DATA &&
+           (uiStart != std::string::npos || lTail == lSize);
+}
+
+// The copy of a job file that a load reads. A finished save removes its "~",
+// so a "~" found here means the save was cut: the file beside it may be
+// incomplete and the "~" the only whole copy. The file is taken when it
+// proves itself whole by its data-end record (then only the removal of the
+// "~" was cut, and it is done now); otherwise the "~" is read, and kept until
+// a save writes a whole new file. bEndRecord: the kind closes with one.
+std::string strCopyToLoad(const std::string& strPath, bool bEndRecord)
+{
+    const std::string strBackup = FileStuff::clBackupName(strPath);
+    if (!FileStuff::bIsFile(strBackup))
+        return strPath;
+    if (bEndRecord && bEndsWithEndData(strPath)) {
+        std::cerr << "$PVLT,DBG,job data: a save was cut before its backup was dropped, loading the whole " << strPath
+                  << std::endl;
+        (void)FileStuff::bDeleteFile(strBackup);
+        return strPath;
+    }
+    std::cerr << "$PVLT,DBG,job data: a save of " << strPath << " was cut, loading the backup " << strBackup
+              << std::endl;
+    return strBackup;
+}
+
+// Points the file at the copy to read, keeping the type of the job file's name.
+void vUseCopy(CGMFile& rclFile, const std::string& strCopy)
+{
+    if (strCopy != rclFile.pcGetFileName())
+        rclFile.vSetFileName(strCopy.c_str(), rclFile.iGetFileType());
 }
 
 } // namespace
@@ -328,10 +375,13 @@ bool CDataController::bSaveAppliedData(const std::string& strPath)
         }
     });
     // The kept file's descriptor still refers to the copy that the save has
-    // just discarded: follow the name to the new file.
-    if (bResult && m_pclAppliedFile != nullptr && m_pclAppliedFile->bIsOpen() &&
-        strPath == m_pclAppliedFile->pcGetFileName()) {
-        m_pclAppliedFile->iClose();
+    // just discarded (or, after a failed save, to the file restored from it;
+    // after a load that took the "~", to that copy): follow the name to the
+    // file now at the path.
+    if (m_pclAppliedFile != nullptr && m_pclAppliedFile->bIsOpen() &&
+        (strPath == m_pclAppliedFile->pcGetFileName() ||
+         FileStuff::clBackupName(strPath) == m_pclAppliedFile->pcGetFileName())) {
+        m_pclAppliedFile->vSetFileName(strPath.c_str(), 0);
         const int iOpened = m_pclAppliedFile->iOpen(CGMFile::Write);
         if (iOpened != CGMFile::I_RES_SUCCESS) {
             vReport("cannot reopen for appending", strPath, iOpened);
@@ -346,6 +396,7 @@ bool CDataController::bSaveAppliedData(const std::string& strPath)
 bool CDataController::bLoadSet(const std::string& strPath, CGeoObjectSet* pclSet)
 {
     CGMFile clFile(strPath.c_str(), 0);
+    vUseCopy(clFile, strCopyToLoad(strPath, true));
     return bLoadSet(clFile, pclSet);
 }
 
@@ -414,7 +465,10 @@ bool CDataController::bLoadAppliedData(const std::string& strPath)
     // The engine must not write through the old file object once it is gone,
     // whether or not this load succeeds.
     vReleaseAppliedFile();
+    // The applied file has no data-end record: after a cut save its "~" is
+    // trusted, and appends go to that copy until the next save.
     m_pclAppliedFile = new CAppliedFile(strPath);
+    vUseCopy(*m_pclAppliedFile, strCopyToLoad(strPath, false));
 
     CRecordObjectSet* pclSet = pclNewSet<CRecordObjectSet>(CKeyword::I_FT_RCD);
     if (!bLoadSet(*m_pclAppliedFile, pclSet)) {

@@ -13,7 +13,10 @@
 // new one and deletes the "~" copy on success; on any failure (including a
 // failed line write) the new file is deleted and the old one moved back. A
 // load only reads: whatever goes wrong, the file stays as it was and the
-// model keeps the set it had.
+// model keeps the set it had. A "~" found at load time is what a save cut by
+// a power cut left: the load then reads the "~" copy unless the file proves
+// itself whole by its data-end record (the applied file has none), and the
+// "~" stays until a save has written a whole new file.
 //
 // The console's controller derives from this one: it supplies the model and
 // the applied-data clearing and replaces the switching operations to add its

@@ -178,3 +178,25 @@ TEST(FileStuffBackup, FailedFirstSaveLeavesNothing)
     EXPECT_FALSE(bExists(strPath));
     EXPECT_FALSE(bExists(strPath + "~"));
 }
+
+// An interrupted rewrite leaves the backup as the only whole copy beside an
+// incomplete file: the next rewrite keeps that backup, whatever its outcome.
+TEST(FileStuffBackup, BackupLeftByACutRewriteIsKept)
+{
+    TestSupport::CBoardRoot clRoot;
+    const std::string strPath = clRoot.strRoot() + "/guidecircles.gln";
+    for (const bool bSuccess : {false, true}) {
+        SCOPED_TRACE(bSuccess ? "rewrite succeeds" : "rewrite fails");
+        vWriteFile(strPath + "~", "whole");
+        vWriteFile(strPath, "cut");
+        {
+            FileStuff::CFileBackup clBackup(strPath);
+            EXPECT_EQ(strReadFile(strPath + "~"), "whole");
+            EXPECT_FALSE(bExists(strPath));
+            vWriteFile(strPath, "new");
+            clBackup.vFinish(bSuccess);
+        }
+        EXPECT_EQ(strReadFile(strPath), bSuccess ? "new" : "whole");
+        EXPECT_FALSE(bExists(strPath + "~"));
+    }
+}

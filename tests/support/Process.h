@@ -156,6 +156,13 @@ public:
         return true;
     }
 
+    // Kills the child at once (SIGKILL); stWait then collects what it wrote before.
+    void vKill()
+    {
+        if (m_iPid > 0)
+            ::kill(m_iPid, SIGKILL);
+    }
+
     // Waits for the child to end.
     SChildResult stWait()
     {
