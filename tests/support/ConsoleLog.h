@@ -12,19 +12,33 @@
 #include "core/BoardPath.h"
 
 #include <filesystem>
+#include <memory>
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 namespace TestSupport {
 
-// Created on the first call with its "/dev" folder; removed at exit.
+// Created on the first call with its "/dev" folder; removed when the
+// process that made it ends (a forked child leaves it alone).
 inline CBoardRoot& rclProcessBoardRoot()
 {
-    static CBoardRoot s_clRoot;
-    static const bool s_bDev = std::filesystem::create_directories(s_clRoot.strPath("/dev"));
-    (void)s_bDev;
-    return s_clRoot;
+    struct SHolder {
+        SHolder() : pclRoot(new CBoardRoot), iPid(::getpid())
+        {
+            std::filesystem::create_directories(pclRoot->strPath("/dev"));
+        }
+        ~SHolder()
+        {
+            if (::getpid() != iPid)
+                (void)pclRoot.release(); // the parent's to remove
+        }
+        std::unique_ptr<CBoardRoot> pclRoot;
+        pid_t iPid;
+    };
+    static SHolder s_stHolder;
+    return *s_stHolder.pclRoot;
 }
 
 class CConsoleLog {
