@@ -127,21 +127,31 @@ bool COrvaneDataController::bHaveModel(const char* pcWhat)
     return false;
 }
 
+bool COrvaneDataController::bReadyToSave(const char* pcWhat)
+{
+    if (!bHaveModel(pcWhat))
+        return false;
+    // A fresh data directory has no job folder yet.
+    if (!FileStuff::bIsDirectory(clGetDataDirectory(), true) && !FileStuff::bMakeDirectories(clGetDataDirectory()))
+        clConsole() << "$PVLT,DBG," << pcWhat << ": cannot make " << clGetDataDirectory() << std::endl;
+    return true;
+}
+
 // ---- files -----------------------------------------------------------------------------
 
 bool COrvaneDataController::bSaveGuidelines()
 {
-    return bHaveModel("Save guidelines") && CDataController::bSaveGuidelines(clGetGuidelinesFileName());
+    return bReadyToSave("Save guidelines") && CDataController::bSaveGuidelines(clGetGuidelinesFileName());
 }
 
 bool COrvaneDataController::bSaveGuideCircles()
 {
-    return bHaveModel("Save guide circles") && CDataController::bSaveGuideCircles(clGetGuideCirclesFileName());
+    return bReadyToSave("Save guide circles") && CDataController::bSaveGuideCircles(clGetGuideCirclesFileName());
 }
 
 bool COrvaneDataController::bSaveGuidePolygons()
 {
-    return bHaveModel("Save guide polygons") && CDataController::bSaveGuidePolygons(clGetGuidePolygonsFileName());
+    return bReadyToSave("Save guide polygons") && CDataController::bSaveGuidePolygons(clGetGuidePolygonsFileName());
 }
 
 bool COrvaneDataController::bLoadGuidelines()
@@ -166,7 +176,7 @@ bool COrvaneDataController::bLoadBoundaries()
 
 bool COrvaneDataController::bSaveBoundaries()
 {
-    if (!bHaveModel("Save boundary data"))
+    if (!bReadyToSave("Save boundary data"))
         return false;
     TimeStuff::CStopWatch clWatch;
     clWatch.vStart();
@@ -179,7 +189,7 @@ bool COrvaneDataController::bSaveBoundaries()
 
 bool COrvaneDataController::bSaveAppliedData()
 {
-    if (!bHaveModel("Save new applied data"))
+    if (!bReadyToSave("Save new applied data"))
         return false;
     TimeStuff::CStopWatch clWatch;
     clWatch.vStart();
@@ -228,13 +238,13 @@ bool COrvaneDataController::bLoadAppliedData()
 
 void COrvaneDataController::vRewriteAppliedData()
 {
-    if (bHaveModel("Rewrite applied data"))
+    if (bReadyToSave("Rewrite applied data"))
         CDataController::vRewriteAppliedData(clGetAppliedFileName());
 }
 
 bool COrvaneDataController::bCreateNewAppliedFile()
 {
-    return bHaveModel("New applied file") && CDataController::bCreateNewFile(clGetAppliedFileName());
+    return bReadyToSave("New applied file") && CDataController::bCreateNewFile(clGetAppliedFileName());
 }
 
 bool COrvaneDataController::bDeleteGuidelinesFile()

@@ -99,6 +99,8 @@ public slots:
 private:
     // False (and a diagnostic line naming the operation) without a current model.
     bool bHaveModel(const char* pcWhat);
+    // bHaveModel, and the data directory made when it is missing.
+    bool bReadyToSave(const char* pcWhat);
     // Moves the file aside to the first free "<path>.bad", "<path>.bad.2", ...
     void vKeepBadFile(const std::string& strPath);
 };
