@@ -9,6 +9,12 @@
 // 0.5 s off, 2 m behind the antenna. Time runs on the time library's fake
 // clock, one fix period per fix.
 //
+// BM_ConsoleModelPerFix drives the same field through the console's road:
+// the GPS driver's location record (latitude, longitude) into
+// COrvaneModel::vHandleNewGGA, with the signaller as the model's viewer and a
+// receiver on its per-fix signals; the difference of the two is the cost of
+// the Qt side per fix.
+//
 // 1M fixes drive the field more than twice (it is covered after about 480k).
 // The first round runs under automatic section control; the later rounds,
 // half a swath aside, run with every section switched on (the operator's
@@ -47,7 +53,12 @@
 #include "fielddata/RecordObjectSet.h"
 #include "guidance/GuidanceDataSets.h"
 #include "model/Model.h"
+#include "model/OrvaneModel.h"
+#include "model/Signaller.h"
 
+#include <QCoreApplication>
+
+#include "../../tests/support/BoardRoot.h"
 #include "../../tests/support/GuidanceDrive.h"
 
 namespace {
@@ -125,7 +136,81 @@ void vAddField(CBoundaryObjectSet& rclSet, const SPassPlan& stPlan)
     rclSet.vAddElement(pclField);
 }
 
-void BM_ModelPerFix(benchmark::State& state)
+// How one fix reaches the model: vPrepare (not timed) gets the point the
+// vehicle is at, vFix (timed) hands it over.
+class IFixPath {
+public:
+    virtual ~IFixPath() = default;
+    virtual CModel& rclModel() = 0;
+    virtual void vPrepare(CModelDrive& rclDrive, const xy& stPoint) = 0;
+    virtual void vFix(CModelDrive& rclDrive) = 0;
+};
+
+// Straight into CModel::vNewPosition, as a UTM position.
+class CDirectPath : public IFixPath {
+public:
+    CModel& rclModel() override { return m_clModel; }
+    void vPrepare(CModelDrive&, const xy& stPoint) override { m_stPoint = stPoint; }
+    void vFix(CModelDrive& rclDrive) override { rclDrive.vFixOnly(m_stPoint); }
+
+private:
+    Guidance::CGuidanceDataSets m_clSets;
+    CModel m_clModel{m_clSets.pclGuidelines, m_clSets.pclApplied, m_clSets.pclCircles, m_clSets.pclNecklace,
+                     m_clSets.pclBoundaries, false, false};
+    xy m_stPoint;
+};
+
+// The console's road: the GPS driver's location record (latitude and
+// longitude, as the notifier hands it out) into COrvaneModel::vHandleNewGGA,
+// with the signaller as the model's viewer for all kinds and a receiver
+// connected to its per-fix signals.
+class CConsolePath : public IFixPath {
+public:
+    CConsolePath()
+    {
+        clSignaller().vSetCurrentModel(&m_clModel);
+        using OrvaneSignaller::CSignaller;
+        CSignaller* pcl = &clSignaller();
+        QObject::connect(pcl, &CSignaller::PositionHandled, [this](CModel&) { ++m_lSignals; });
+        QObject::connect(pcl, &CSignaller::Position, [this](const CPosition&) { ++m_lSignals; });
+        QObject::connect(pcl, &CSignaller::Velocity, [this](double, double) { ++m_lSignals; });
+        QObject::connect(pcl, &CSignaller::BoomSectionsMoved,
+                         [this](const CModel&, const std::vector<line>&, uint32_t, uint32_t, uint32_t) { ++m_lSignals; });
+        QObject::connect(pcl, &CSignaller::SectionStatusChanged, [this](uint32_t) { ++m_lSignals; });
+        QObject::connect(pcl, &CSignaller::Area, [this](double) { ++m_lSignals; });
+    }
+    ~CConsolePath() override { clSignaller().vSetCurrentModel(nullptr); }
+    CModel& rclModel() override { return m_clModel; }
+    long lSignals() const { return m_lSignals; }
+
+    void vPrepare(CModelDrive& rclDrive, const xy& stPoint) override
+    {
+        // What the relay and the driver do before the console sees the record.
+        CFakeClock::vAdvanceMs(rclDrive.iPeriodMs());
+        const CPosition clAt(stPoint.x, stPoint.y, -1, -1);
+        CPosition::SLatLonPos stLL;
+        clAt.iGetLatLonPos(&stLL);
+        const timeval stNow = TimeStuff::rstCurrentTime();
+        m_stGGA = KSFamily::GPS::SGGA{};
+        m_stGGA.ucValid = 1;
+        m_stGGA.stReceiveTime = stToRecordTime(stNow);
+        m_stGGA.stGpsTime = stToRecordTime(stNow);
+        m_stGGA.dLatitude = stLL.dLatitude;
+        m_stGGA.dLongitude = stLL.dLongitude;
+        m_stGGA.iQuality = 2;
+        m_stGGA.iPeriodMs = rclDrive.iPeriodMs();
+    }
+    void vFix(CModelDrive&) override { m_clModel.vHandleNewGGA(m_stGGA); }
+
+private:
+    Guidance::CGuidanceDataSets m_clSets;
+    COrvaneModel m_clModel{m_clSets.pclGuidelines, m_clSets.pclApplied, m_clSets.pclCircles, m_clSets.pclNecklace,
+                           m_clSets.pclBoundaries, false, false};
+    KSFamily::GPS::SGGA m_stGGA{};
+    long m_lSignals = 0;
+};
+
+void vDriveField(benchmark::State& state, IFixPath& rclPath)
 {
     const char* pcFull = std::getenv("ORVANE_BENCH_FULL");
     const bool bFull = pcFull != nullptr && std::strcmp(pcFull, "1") == 0;
@@ -163,11 +248,9 @@ void BM_ModelPerFix(benchmark::State& state)
     const CDrivePath clPath = stPlan.clPath();
 
     const double dStartMB = dResidentMB();
-    Guidance::CGuidanceDataSets clSets;
-    CModel clModel(clSets.pclGuidelines, clSets.pclApplied, clSets.pclCircles, clSets.pclNecklace,
-                   clSets.pclBoundaries, false, false);
+    CModel& clModel = rclPath.rclModel();
     // After the model: building it empties the boundary set.
-    vAddField(*clSets.pclBoundaries, stPlan);
+    vAddField(*clModel.pclGetBoundarySet(), stPlan);
     {
         // As the section setup applies its settings.
         CModel::CDeferUpdate clDefer(&clModel, CModel::I_NOTIFY_APPLICATION);
@@ -199,9 +282,10 @@ void BM_ModelPerFix(benchmark::State& state)
                 clModel.eGetSwmMode() != CModel::I_SWM_MODE_ON)
                 clModel.vSetSwmMode(CModel::I_SWM_MODE_ON);
 
+            rclPath.vPrepare(clDrive, stPose.stPoint);
             const double dCpuStart = dThreadCpuMicros();
             const auto clStart = std::chrono::steady_clock::now();
-            clDrive.vFixOnly(stPose.stPoint);
+            rclPath.vFix(clDrive);
             const auto clEnd = std::chrono::steady_clock::now();
             const double dCpuEnd = dThreadCpuMicros();
             clDrive.vReportSprayStatus();
@@ -250,6 +334,28 @@ void BM_ModelPerFix(benchmark::State& state)
     state.counters["max_us_all"] = clMicros.empty() ? 0.0 : *std::max_element(clMicros.begin(), clMicros.end());
 }
 
+void BM_ModelPerFix(benchmark::State& state)
+{
+    CDirectPath clPath;
+    vDriveField(state, clPath);
+}
+
+// The same drive through the console's model object and the signaller; the
+// difference to BM_ModelPerFix is what the Qt side adds per fix.
+void BM_ConsoleModelPerFix(benchmark::State& state)
+{
+    static int s_iArgc = 1;
+    static char s_acName[] = "bench";
+    static char* s_apcArgv[] = {s_acName, nullptr};
+    static QCoreApplication s_clApp(s_iArgc, s_apcArgv);
+    CBoardRoot clRoot; // the GPS notifier finds no driver there
+    CConsolePath clPath;
+    vDriveField(state, clPath);
+    state.counters["signals_per_fix"] =
+        state.counters["fixes"] > 0.0 ? static_cast<double>(clPath.lSignals()) / state.counters["fixes"] : 0.0;
+}
+
 } // namespace
 
 BENCHMARK(BM_ModelPerFix)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ConsoleModelPerFix)->Iterations(1)->Unit(benchmark::kSecond);

@@ -320,6 +320,8 @@ public:
     int iGetGpsQuality() const { return m_iGpsQuality; }
     int iGetGpsIntervalMs() const { return m_iGpsIntervalMs; }
     int iGetDiffStationId() const { return m_iDiffStationId; }
+    // The last VTG record's interval since the one before (s).
+    double dGetVtgInterval() const { return m_dVtgInterval; }
     Guidance::EGuidePattern eCurrentGuidancePattern() const { return m_clGuidance.eGetPattern(); }
     double dGetLookAhead() const { return m_dLookAhead; }
     double dGetAutoSteerLookAhead() const { return m_dAutoSteerLookAhead; }

@@ -46,13 +46,6 @@ COrvaneModel::COrvaneModel(CGeoObjectSet*& rpclGuidelines, CRecordObjectSet*& rp
     bOkay = connect(&rclGps, &CGPSNotifier::LostVTG, this, &COrvaneModel::vHandleLostVTG) && bOkay;
     bOkay = connect(&rclGps, &CGPSNotifier::NewZDA, this, &COrvaneModel::vHandleNewZDA) && bOkay;
     bOkay = connect(&rclGps, &CGPSNotifier::LostZDA, this, &COrvaneModel::vHandleLostZDA) && bOkay;
-    for (void (COrvaneModel::*pfnSignal)() :
-         {&COrvaneModel::BoundaryDataSwitched, &COrvaneModel::BoundaryDataCleared, &COrvaneModel::NecklaceDataSwitched,
-          &COrvaneModel::NecklaceDataCleared, &COrvaneModel::GuideCircleDataSwitched,
-          &COrvaneModel::GuideCircleDataCleared, &COrvaneModel::GuidelineDataSwitched,
-          &COrvaneModel::GuidelineDataCleared, &COrvaneModel::AppliedDataSwitched, &COrvaneModel::AppliedDataCleared,
-          &COrvaneModel::R2PSet, &COrvaneModel::R2PCleared})
-        bOkay = connect(this, pfnSignal, this, &COrvaneModel::DataChanged) && bOkay;
     assert(bOkay);
 }
 
@@ -100,88 +93,104 @@ void COrvaneModel::vSetR2P(const CPosition& clPosition)
 {
     CModel::vSetR2P(clPosition);
     emit R2PSet();
+    emit DataChanged();
 }
 
 void COrvaneModel::vClearR2P()
 {
     CModel::vClearR2P();
     emit R2PCleared();
+    emit DataChanged();
 }
 
 void COrvaneModel::vSwitchAppliedData(CRecordObjectSet* pclSet, bool bKeep)
 {
     CModel::vSwitchAppliedData(pclSet, bKeep);
     emit AppliedDataSwitched();
+    emit DataChanged();
 }
 
 void COrvaneModel::vSwitchAppliedData(CGeoObjectSet* pclSet, bool bKeep)
 {
     CModel::vSwitchAppliedData(pclSet, bKeep);
     emit AppliedDataSwitched();
+    emit DataChanged();
 }
 
 void COrvaneModel::vClearAppliedData()
 {
     CModel::vClearAppliedData();
     emit AppliedDataCleared();
+    emit DataChanged();
 }
 
 void COrvaneModel::vSwitchGuidelineData(CGeoObjectSet* pclSet, bool bKeep)
 {
     CModel::vSwitchGuidelineData(pclSet, bKeep);
     emit GuidelineDataSwitched();
+    emit DataChanged();
 }
 
 void COrvaneModel::vClearGuidelineData()
 {
     CModel::vClearGuidelineData();
     emit GuidelineDataCleared();
+    emit DataChanged();
 }
 
 void COrvaneModel::vSwitchGuideCircleData(CGeoObjectSet* pclSet, bool bKeep)
 {
     CModel::vSwitchGuideCircleData(pclSet, bKeep);
     emit GuideCircleDataSwitched();
+    emit DataChanged();
 }
 
 void COrvaneModel::vClearGuideCircleData()
 {
     CModel::vClearGuideCircleData();
     emit GuideCircleDataCleared();
+    emit DataChanged();
 }
 
 void COrvaneModel::vSwitchNecklaceData(CGuidePolygonSet* pclSet, bool bKeep)
 {
     CModel::vSwitchNecklaceData(pclSet, bKeep);
     emit NecklaceDataSwitched();
+    emit DataChanged();
 }
 
 void COrvaneModel::vSwitchNecklaceData(CGeoObjectSet* pclSet, bool bKeep)
 {
     CModel::vSwitchNecklaceData(pclSet, bKeep);
     emit NecklaceDataSwitched();
+    emit DataChanged();
 }
 
 void COrvaneModel::vClearNecklaceData()
 {
     CModel::vClearNecklaceData();
     emit NecklaceDataCleared();
+    emit DataChanged();
 }
 
 void COrvaneModel::vSwitchBoundaryData(CBoundaryObjectSet* pclSet)
 {
-    CModel::vSwitchBoundaryData(pclSet);
+    // CModel's own overload would come back through the virtual one.
+    CModel::vSwitchBoundaryData(static_cast<CGeoObjectSet*>(pclSet), false);
     emit BoundaryDataSwitched();
+    emit DataChanged();
 }
 
 void COrvaneModel::vSwitchBoundaryData(CGeoObjectSet* pclSet, bool bKeep)
 {
     CModel::vSwitchBoundaryData(pclSet, bKeep);
     emit BoundaryDataSwitched();
+    emit DataChanged();
 }
 
 void COrvaneModel::vClearBoundaryData()
 {
     CModel::vClearBoundaryData();
     emit BoundaryDataCleared();
+    emit DataChanged();
 }

@@ -2,7 +2,8 @@
 // GPS notifier's location, velocity and time records and their losses into
 // the model, announces each handled fix (PositionHandled, which the
 // signaller passes on with the model), and announces every exchange or
-// clearing of the job's data sets, each followed by DataChanged().
+// clearing of the job's data sets, each followed by DataChanged() (emitted
+// after it, so that every receiver sees the two in this order).
 //
 // main builds exactly one, right after the data sets, and makes it the
 // signaller's current model; its destructor takes it out of the signaller

@@ -22,6 +22,8 @@ CHupNotifier::~CHupNotifier() { disconnect(); }
 
 void CHupNotifier::vHandleSIGHUP(int)
 {
+    if (m_pclNotifier == nullptr)
+        return; // no socket pair: nothing to read
     m_pclNotifier->setEnabled(false);
     if (const int iFailed = m_clPipe.iTakeFailedWrites())
         std::cerr << "vSighupHandler - write: " << iFailed << " signal(s) lost" << std::endl;

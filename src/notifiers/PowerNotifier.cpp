@@ -42,6 +42,8 @@ void CPowerNotifier::vPowerDown()
 
 void CPowerNotifier::vHandleSIGPWR(int)
 {
+    if (m_pclNotifier == nullptr)
+        return; // no socket pair: nothing to read
     m_pclNotifier->setEnabled(false);
     if (const int iFailed = m_clPipe.iTakeFailedWrites())
         std::cerr << "vSigpwrHandler - write: " << iFailed << " signal(s) lost" << std::endl;
