@@ -6,7 +6,3 @@ COrvaneConfigDataValues::COrvaneConfigDataValues()
 }
 
 COrvaneConfigDataValues::~COrvaneConfigDataValues() = default;
-
-void COrvaneConfigDataValues::vEmitSettingChanged(int)
-{
-}

@@ -1,22 +1,10 @@
-// The console's settings store table: 140 records bound to the table, so
-// that every change reaches vEmitSettingChanged. The typed getters and
-// setters, the choice conversions, the text tables, and loading and saving
-// the settings files are shared with the other tables of the system.
+// The console's settings store table as a Qt object: 140 records bound to the
+// table, so that every change reaches vEmitSettingChanged, which announces it
+// with SettingChanged() and the setting's own typed signal. The class is
+// generated at build time from SettingsTable.def (GenerateSettingsObject.cmake)
+// into a header that moc reads; the choice conversions, the text tables, and
+// loading and saving the settings files are shared with the other tables of
+// the system.
 #pragma once
 
-#include "model/SettingRecords.h"
-#include "model/SettingTexts.h"
-
-class COrvaneConfigDataValues : public CSettingRecords<COrvaneConfigDataValues, CSettingsTable::I_COUNT>,
-                                public CSettingTexts {
-public:
-    // Every record starts NOTFOUND, owned by this table with its index.
-    COrvaneConfigDataValues();
-    virtual ~COrvaneConfigDataValues();
-
-#include "model/SettingAccessors.inc"
-
-    // Told of every change of a bound record (a setter, or a loaded value
-    // that differs from the one held).
-    virtual void vEmitSettingChanged(int iIndex);
-};
+#include "model/OrvaneConfigDataValuesGenerated.h"

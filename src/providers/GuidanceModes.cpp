@@ -1,0 +1,44 @@
+#include "providers/GuidanceModes.h"
+
+namespace GuidanceArbitrator {
+
+namespace {
+
+CGuidanceModes* s_pclInstalled = nullptr;
+
+} // namespace
+
+CGuidanceModes::~CGuidanceModes()
+{
+    if (s_pclInstalled == this)
+        s_pclInstalled = nullptr;
+}
+
+void CGuidanceModes::vSetLightbarMode(ELightbarModes eMode)
+{
+    if (eMode == m_eLightbarMode)
+        return;
+    m_eLightbarMode = eMode;
+    emit LightbarModeChanged(eMode);
+}
+
+void CGuidanceModes::vSetGuidanceMode(EGuidanceModes eMode)
+{
+    if (eMode == m_eGuidanceMode)
+        return;
+    m_eGuidanceMode = eMode;
+    emit GuidanceModeChanged(eMode);
+}
+
+CGuidanceModes* CGuidanceModes::pclGetInstance()
+{
+    static CGuidanceModes s_clDefault;
+    return s_pclInstalled != nullptr ? s_pclInstalled : &s_clDefault;
+}
+
+void CGuidanceModes::vInstall(CGuidanceModes* pclModes)
+{
+    s_pclInstalled = pclModes;
+}
+
+} // namespace GuidanceArbitrator
