@@ -8,6 +8,7 @@
 #include "devices/KSCanMux.h"
 #include "devices/UnixSocket.h"
 #include "modules/CanIds.h"
+#include "modules/Skarden.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -76,6 +77,22 @@ struct SModule {
     bool bSilent = false;
 };
 
+APayload aucCoded(float fValue)
+{
+    const uint32_t ul = SkardenProtocol::ulEncodeValue(fValue);
+    return {static_cast<uint8_t>(ul >> 24), static_cast<uint8_t>(ul >> 16), static_cast<uint8_t>(ul >> 8),
+            static_cast<uint8_t>(ul)};
+}
+
+// The module's tuning before the console sets any: look-ahead 4 s,
+// aggressiveness and proportional gain 25, no integral or derivative gain,
+// sensitivity 9, front-wheel steering, antenna 3.81 m high.
+std::map<int, APayload> mapDefaultValues()
+{
+    return {{0x31, aucCoded(4.0f)}, {0x32, aucCoded(25.0f)}, {0x33, aucCoded(25.0f)}, {0x34, aucCoded(0.0f)},
+            {0x35, aucCoded(0.0f)}, {0x36, {9}},              {0x37, {1}},              {0x38, aucCoded(3.81f)}};
+}
+
 struct SReply {
     int64_t llDueMs;
     uint8_t ucSource;
@@ -92,7 +109,7 @@ public:
     uint32_t uiSections = 0;
     uint8_t ucSwitch = 0;
     uint8_t ucDetected = 0x07, ucActive = 0x01, ucInputs = 4;
-    std::map<int, APayload> mapSteerValues; // value bytes last set, by reply code
+    std::map<int, APayload> mapSteerValues = mapDefaultValues(); // value bytes last set, by reply code
     std::vector<SReply> astPending;
     int iMuxFd = -1;
     int iRecordFd = -1;
@@ -254,9 +271,8 @@ private:
             vReply("steer", {0x02, '1', '0', '5', 'a', static_cast<uint8_t>(iSteerId)});
         } else if (iCode == 0x30) {
             for (int iReply = 0x31; iReply <= 0x38; ++iReply) {
-                const bool bByte = iReply == 0x36 || iReply == 0x37;
                 APayload aucReply{static_cast<uint8_t>(iReply)};
-                APayload aucValue = mapSteerValues.count(iReply) ? mapSteerValues[iReply] : APayload(bByte ? 1 : 4, 0);
+                const APayload& aucValue = mapSteerValues[iReply];
                 aucReply.insert(aucReply.end(), aucValue.begin(), aucValue.end());
                 vReply("steer", aucReply);
             }

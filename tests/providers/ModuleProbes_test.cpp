@@ -42,7 +42,7 @@ TEST(ModuleProbes, ASteeringModuleAnsweringAfter300msIsFoundAndAskedForItsConfig
         EXPECT_EQ(rcl.clGetDeviceInfo().clGetRevision(), "a");
         bRunEventsUntil([] { return false; }, 500); // the configuration replies come in
         EXPECT_EQ(st.iCount, 1);
-        EXPECT_EQ(rcl.m_clSkarden.iGetSensitivity(), 0); // a reply to GetConfiguration was decoded
+        EXPECT_EQ(rcl.m_clSkarden.iGetSensitivity(), 9); // a reply to GetConfiguration was decoded
     });
     EXPECT_NE(clRig.strConsole().find("$PVLT,DBG,Probe for steering control module\n"
                                       "$PVLT,DBG,Found Skarden steering control module, v1.05a\n"),
