@@ -30,6 +30,13 @@ public:
             m_pclModules = std::make_unique<CModuleSim>(astrModules);
     }
     bool bReady() const { return m_pclMux->bReady() && (!m_pclModules || m_pclModules->bReady()); }
+    // Stops canmuxd and starts it again (recording on into the same file).
+    bool bRestartMux()
+    {
+        m_pclMux.reset();
+        m_pclMux = std::make_unique<CCanMuxd>(std::vector<std::string>{"-r", strBusRecord()});
+        return m_pclMux->bReady();
+    }
 
     std::string strBusRecord() const { return m_clRoot.strPath("/bus.txt"); }
     std::string strConsole() const { return strReadFile(m_clRoot.strPath("/dev/console")); }
