@@ -32,7 +32,7 @@
 
 #include "../../tests/support/BoardRoot.h"
 #include "../../tests/support/GuidanceDrive.h"
-#include "../../tests/support/OrvaneModelRig.h"
+#include "../../tests/model/ConsoleModelRig.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ public:
         stOrigin.dLatitude = 50.0;
         stOrigin.dLongitude = 8.5;
         const CPosition clOrigin(&stOrigin);
-        m_pclRig = std::make_unique<COrvaneModelRig>();
+        m_pclRig = std::make_unique<CConsoleModelRig>();
         m_pclController = std::make_unique<OrvaneDataController::COrvaneDataController>();
         OrvaneConfigData::clCfg().vSetDefaults();
         (void)FileStuff::bMakeDirectories(CDataController::clGetDataDirectory());
@@ -127,7 +127,7 @@ private:
     }
 
     CBoardRoot m_clRoot; // first: the console stream opens under it
-    std::unique_ptr<COrvaneModelRig> m_pclRig;
+    std::unique_ptr<CConsoleModelRig> m_pclRig;
     std::unique_ptr<OrvaneDataController::COrvaneDataController> m_pclController;
     bool m_bReady = false;
     double m_dRecords = 0.0;

@@ -10,7 +10,7 @@
 
 #include "ConsoleLog.h"
 #include "GuidanceDrive.h"
-#include "OrvaneModelRig.h"
+#include "ConsoleModelRig.h"
 #include "Process.h"
 #include "UtmFrame.h"
 
@@ -77,7 +77,7 @@ int iFirstRun()
     COrvaneConfigData& rclCfg = OrvaneConfigData::clCfg();
     (void)rclCfg.bLoad(); // no files yet: the defaults
     OrvaneDataController::COrvaneDataController& rclController = clDataController();
-    COrvaneModelRig clRig;
+    CConsoleModelRig clRig;
     if (rclController.bJobDataPresent() || !rclController.bLoadAppliedData())
         return 10;
     (void)rclController.bLoadBoundaries(); // none yet
@@ -135,7 +135,7 @@ int iSecondRun(const std::string& strFirstJob)
     if (!rclCfg.bLoad())
         return 20;
     OrvaneDataController::COrvaneDataController& rclController = clDataController();
-    COrvaneModelRig clRig;
+    CConsoleModelRig clRig;
     if (!rclController.bJobDataPresent() || !rclController.bLoadAppliedData() || !rclController.bLoadBoundaries())
         return 21;
     const std::string strJobNow = strJob(rclProcessBoardRoot().strPath("/second"));

@@ -7,7 +7,7 @@
 
 #include "ConsoleLog.h"
 #include "FakeClock.h"
-#include "OrvaneModelRig.h"
+#include "ConsoleModelRig.h"
 #include "Process.h"
 #include "SignalRecorder.h"
 #include "UtmFrame.h"
@@ -105,7 +105,7 @@ protected:
     static bool bExists(const std::string& strPath) { return FileStuff::bIsFile(strPath); }
 
     CBoardRoot& m_rclRoot = rclProcessBoardRoot(); // before anything writes to the console stream
-    COrvaneModelRig m_clRig;
+    CConsoleModelRig m_clRig;
     COrvaneDataController m_clController;
 };
 
@@ -310,7 +310,7 @@ namespace {
 // until killed, telling the test before and after each.
 int iSaveAtStage5UntilKilled(int k)
 {
-    COrvaneModelRig clRig;
+    CConsoleModelRig clRig;
     COrvaneDataController clController;
     for (int i = 1; i < 1000; ++i) {
         clController.vSwitchBoundaryData(pclBoundary(k + i), false);
@@ -352,7 +352,7 @@ TEST(OrvaneDataControllerPowerCut, KilledStage5SaveLosesNoWholeVersion)
     long lSaveUs = 0;
     {
         const SChildResult st = stRunInChild([&] {
-            COrvaneModelRig clRig;
+            CConsoleModelRig clRig;
             COrvaneDataController clController;
             clController.vSwitchBoundaryData(pclBoundary(1), false);
             const auto t = std::chrono::steady_clock::now();
@@ -382,7 +382,7 @@ TEST(OrvaneDataControllerPowerCut, KilledStage5SaveLosesNoWholeVersion)
         iCut += FileStuff::bIsFile(FileStuff::clBackupName(strPath)) ? 1 : 0;
         const int iLastSaved = iLastNumber(stSaver.strOut, "saved", iVersion);
         const SChildResult stCheck = stRunInChild([&] {
-            COrvaneModelRig clRig;
+            CConsoleModelRig clRig;
             COrvaneDataController clController;
             if (!clController.bLoadBoundaries()) {
                 std::printf("load failed\n");

@@ -16,7 +16,7 @@
 #include "BoardRecord.h"
 #include "ChildTest.h"
 #include "FakeClock.h"
-#include "OrvaneModelRig.h"
+#include "../model/ConsoleModelRig.h"
 #include "StandIns.h"
 #include "TextFile.h"
 #include "UtmFrame.h"
@@ -147,7 +147,7 @@ TEST_F(OutputDrivers, LightbarFollowsModesPositionsBrightnessAndFlashesAfterAnAu
 {
     vExpectInChild([] {
         CFakeClock clClock;
-        COrvaneModelRig clRig;
+        CConsoleModelRig clRig;
         COrvaneConfigData& rclCfg = OrvaneConfigData::clCfg();
         rclCfg.vSetDefaults();
         CGuidanceModes* pclModes = CGuidanceModes::pclGetInstance();
@@ -248,7 +248,7 @@ TEST_F(OutputDrivers, BacklightDimsForHeatAndRestoresTheStoredLevel)
 TEST_F(OutputDrivers, SpeedOutputFollowsTheVelocityAboveItsMinimumWithAcceptableGps)
 {
     vExpectInChild([] {
-        COrvaneModelRig clRig;
+        CConsoleModelRig clRig;
         OrvaneConfigData::clCfg().vSetDefaults();
         SpeedOutputViewer::clSpeedOutputViewer();
         EXPECT_EQ(strSimProperty("speed.enabled"), "1");
