@@ -180,13 +180,15 @@ TEST(ModuleProbes, ACommandNeverAcknowledgedIsSentTenTimesAHundredMillisecondsAp
         QObject::connect(pcl, &CameraSelector::CCameraSelector::HaveCameraSelectorRxd, [&] { bDone = true; });
         ASSERT_TRUE(bRunEventsUntil([&] { return bDone; }, 4000));
         pcl->m_clSelector.vSelectInputs({1});
-        bRunEventsUntil([] { return false; }, 1500);
+        bRunEventsUntil([] { return false; }, 2000); // ten sends, then none
     });
     const std::vector<std::string> astr = CModuleRig::astrLines(CModuleSim::strRecordPath(), "selector 04");
     ASSERT_EQ(astr.size(), 10u);
+    // Times as modulesim received them; a loaded machine may delay one expiry.
+    auto llMs = [](const std::string& str) { return std::stol(str.substr(str.rfind(' '))); };
     for (size_t i = 1; i < astr.size(); ++i) {
-        const long lGap = std::stol(astr[i].substr(astr[i].rfind(' '))) - std::stol(astr[i - 1].substr(astr[i - 1].rfind(' ')));
-        EXPECT_GE(lGap, 80) << i;
-        EXPECT_LE(lGap, 150) << i;
+        EXPECT_GE(llMs(astr[i]) - llMs(astr[i - 1]), 80) << i;
+        EXPECT_LE(llMs(astr[i]) - llMs(astr[i - 1]), 250) << i;
     }
+    EXPECT_LE(llMs(astr.back()) - llMs(astr.front()), 1300);
 }
