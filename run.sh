@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
 # Set-up, build and test of the console on a Debian machine.
 #   ./run.sh test      install the build's packages, build, run every test
-#                      (release, then AddressSanitizer + UBSan, then the fuzzers)
+#                      (release, then AddressSanitizer + UBSan, then the fuzzers:
+#                      each replays its seeds and regression inputs and makes a
+#                      fixed number of runs from seed 1, so one commit always
+#                      gives the same answer)
 #   ./run.sh build     configure and build the release tree only (build/release)
+#   ./run.sh fuzz [s]  exploratory fuzzing by hand: every target for s seconds
+#                      (default 60) from a fresh random seed, on a corpus kept in
+#                      build/fuzz/explore/; what fails is saved under
+#                      build/fuzz/found/<target>/: mend it and move the input
+#                      into fuzz/<lib>/regressions/<Name>/
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -12,7 +20,7 @@ PACKAGES=(
   qtbase5-dev libqt5svg5-dev libqt5opengl5-dev qtmultimedia5-dev qttools5-dev qttools5-dev-tools
   libkml-dev libshp-dev libexpat1-dev libasound2-dev libegl-dev libgles-dev libgl-dev
   libegl-mesa0 libgl1-mesa-dri
-  xvfb xauth poppler-utils socat
+  xvfb xauth poppler-utils socat locales
 )
 JOBS=$(nproc 2>/dev/null || echo 2)
 
@@ -45,6 +53,49 @@ run_tests() { # dir, ctest args...
   (cd "$dir" && ctest -j "$JOBS" --output-on-failure --timeout 600 "$@")
 }
 
+# The clang tree of the libFuzzer targets; the names of the targets on stdout.
+fuzz_build() {
+  cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+    -DCMAKE_CXX_COMPILER=clang++ -DORVANE_FUZZ=ON -DORVANE_BENCH=OFF \
+    -DORVANE_SANITIZE=address,undefined >/dev/null
+  local fuzzers
+  mapfile -t fuzzers < <(ninja -C build/fuzz -t targets all | sed -n 's/^\(fuzz_[A-Za-z0-9_]*\): .*/\1/p' | sort -u)
+  if [ ${#fuzzers[@]} -gt 0 ]; then
+    cmake --build build/fuzz -j "$JOBS" --target "${fuzzers[@]}" >&2
+  fi
+  printf '%s\n' "${fuzzers[@]}"
+}
+
+# fuzz_<lib>_<Name> for the given seconds each from a fresh seed.
+explore() { # seconds
+  local seconds=$1 failed=() target lib name exe inputs
+  mapfile -t targets < <(fuzz_build)
+  for target in "${targets[@]}"; do
+    lib=${target#fuzz_}; lib=${lib%%_*}
+    name=${target#fuzz_"$lib"_}
+    exe=$(find build/fuzz/fuzz/"$lib" -maxdepth 1 -name "$target" -type f | head -n 1)
+    [ -n "$exe" ] || continue
+    mkdir -p build/fuzz/explore/"$target" build/fuzz/found/"$target"
+    inputs=()
+    for dir in fuzz/"$lib"/seeds/"$name" fuzz/"$lib"/regressions/"$name"; do
+      [ -d "$dir" ] && inputs+=("$dir")
+    done
+    echo "== $target (${seconds} s)"
+    if ! ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      "$exe" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=60 -print_final_stats=1 \
+      -artifact_prefix=build/fuzz/found/"$target"/ build/fuzz/explore/"$target" "${inputs[@]}" \
+      >build/fuzz/found/"$target".log 2>&1; then
+      failed+=("$target")
+      tail -n 30 build/fuzz/found/"$target".log
+    fi
+  done
+  if [ ${#failed[@]} -gt 0 ]; then
+    echo "failed: ${failed[*]} (inputs under build/fuzz/found/)" >&2
+    return 1
+  fi
+  echo "no target failed"
+}
+
 cmd=${1:-test}
 case "$cmd" in
   build)
@@ -61,18 +112,19 @@ case "$cmd" in
       -DORVANE_SANITIZE=address,undefined -DORVANE_BENCH=OFF
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       run_tests build/asan
-    echo "== fuzzers (clang, libFuzzer)"
-    cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-      -DCMAKE_CXX_COMPILER=clang++ -DORVANE_FUZZ=ON -DORVANE_BENCH=OFF \
-      -DORVANE_SANITIZE=address,undefined >/dev/null
-    mapfile -t fuzzers < <(ninja -C build/fuzz -t targets all | sed -n 's/^\(fuzz_[A-Za-z0-9_]*\): .*/\1/p' | sort -u)
+    echo "== fuzzers (clang, libFuzzer; seeds, regressions, then fixed runs from seed 1)"
+    mapfile -t fuzzers < <(fuzz_build)
     if [ ${#fuzzers[@]} -gt 0 ]; then
-      cmake --build build/fuzz -j "$JOBS" --target "${fuzzers[@]}"
-      run_tests build/fuzz -L fuzz
+      ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        run_tests build/fuzz -L fuzz
     fi
     ;;
+  fuzz)
+    install_packages
+    explore "${2:-60}"
+    ;;
   *)
-    echo "usage: $0 {test|build}" >&2
+    echo "usage: $0 {test|build|fuzz [seconds]}" >&2
     exit 2
     ;;
 esac

@@ -106,11 +106,19 @@ function(orvane_add_benchmarks folder)
   endforeach()
 endfunction()
 
-# orvane_add_fuzzers(<folder> [DEPS lib...])
+# orvane_add_fuzzers(<folder> [DEPS lib...] [LINK target...] [RUNS n])
 # Every <Name>_fuzz.cpp (defining LLVMFuzzerTestOneInput) becomes fuzz_<folder>_<Name>;
-# CTest runs each for a few seconds (label fuzz). Only in the clang fuzz build.
+# only in the clang fuzz build. Its CTest run (label fuzz) is reproducible: it
+# replays the seeds (seeds/<Name>/) and every input that once failed it
+# (regressions/<Name>/, kept for ever), then makes a fixed number of runs
+# (RUNS, default ORVANE_FUZZ_RUNS) from seed 1, into a corpus emptied first.
+# Exploratory fuzzing with fresh seeds is ./run.sh fuzz [seconds].
+set(ORVANE_FUZZ_RUNS 4000 CACHE STRING "Iterations of each fuzz target in CTest (from seed 1)")
 function(orvane_add_fuzzers folder)
-  cmake_parse_arguments(A "" "" "DEPS;LINK" ${ARGN})
+  cmake_parse_arguments(A "" "RUNS" "DEPS;LINK" ${ARGN})
+  if(NOT A_RUNS)
+    set(A_RUNS ${ORVANE_FUZZ_RUNS})
+  endif()
   file(GLOB fuzzers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_fuzz.cpp)
   foreach(f IN LISTS fuzzers)
     get_filename_component(base ${f} NAME_WE)
@@ -125,13 +133,19 @@ function(orvane_add_fuzzers folder)
     if(A_LINK)
       target_link_libraries(${exe} PRIVATE ${A_LINK})
     endif()
-    set(corpus ${CMAKE_CURRENT_BINARY_DIR}/corpus_${base})
-    file(MAKE_DIRECTORY ${corpus})
-    set(seeds "")
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/seeds/${base})
-      set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/seeds/${base})
-    endif()
-    add_test(NAME ${exe} COMMAND ${exe} -max_total_time=8 -rss_limit_mb=2048 ${corpus} ${seeds})
-    set_tests_properties(${exe} PROPERTIES LABELS fuzz TIMEOUT 120)
+    set(inputs "")
+    foreach(kind seeds regressions)
+      if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${kind}/${base})
+        list(APPEND inputs ${CMAKE_CURRENT_SOURCE_DIR}/${kind}/${base})
+      endif()
+    endforeach()
+    # New inputs go into the first directory: a fresh one on every run, so
+    # that one commit always fuzzes from the same corpus.
+    set(corpus ${CMAKE_CURRENT_BINARY_DIR}/ci_corpus_${base})
+    add_test(NAME ${exe}
+      COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1\" && shift && exec \"$@\""
+              fuzz ${corpus} $<TARGET_FILE:${exe}> -seed=1 -runs=${A_RUNS} -rss_limit_mb=2048 -timeout=60
+              -print_final_stats=1 ${corpus} ${inputs})
+    set_tests_properties(${exe} PROPERTIES LABELS fuzz TIMEOUT 600)
   endforeach()
 endfunction()

@@ -1,11 +1,15 @@
 // Loading an applied file of 100k and 1M recorded points the way the data
-// controller does (time, and memory of the loaded set), building the record
-// mesh over it, and the mesh query the applied-area test makes at every fix.
+// controller does (time, and memory of the loaded set), saving the loaded
+// set the way the controller does (block-buffered, and line by line for
+// comparison) beside a plain read-and-parse and a plain write of the same
+// bytes, building the record mesh over it, and the mesh query the
+// applied-area test makes at every fix.
 //
 // The field: passes of 1000 points 1 m apart (the closest the guidance engine
 // records them), 12 m wide, side by side; the mesh cell is 1.25 x the width
 // and a query has a radius of one width, as the guidance engine asks it: at
 // random places of the field (cold caches), and fix after fix along a pass.
+#include "core/BufferedGMFile.h"
 #include "core/GMFile.h"
 #include "core/Keyword.h"
 #include "core/Position.h"
@@ -18,7 +22,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <malloc.h>
 #include <map>
+#include <sstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -33,19 +42,15 @@ constexpr double D_WIDTH = 12.0;
 constexpr double D_EAST = 500000.0;
 constexpr double D_NORTH = 5540000.0;
 
-// Resident memory now, and the process's peak, in MiB.
-double dResidentMiB()
+// Bytes the allocator has handed out and not taken back, in MiB: unlike the
+// resident size it sees a set built into memory that an earlier one freed.
+double dAllocatedMiB()
 {
-    long lPages = 0, lResident = 0;
-    FILE* pst = std::fopen("/proc/self/statm", "r");
-    if (pst != nullptr) {
-        if (std::fscanf(pst, "%ld %ld", &lPages, &lResident) != 2)
-            lResident = 0;
-        std::fclose(pst);
-    }
-    return static_cast<double>(lResident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    const struct mallinfo2 st = ::mallinfo2();
+    return static_cast<double>(st.uordblks + st.hblkhd) / (1024.0 * 1024.0);
 }
 
+// The process's peak resident memory, in MiB.
 double dPeakMiB()
 {
     struct rusage st;
@@ -127,10 +132,9 @@ void BM_LoadAppliedFile(benchmark::State& state)
     double dGrowth = 0.0;
     unsigned int uiLoaded = 0;
     for (auto _ : state) {
-        const double dBefore = dResidentMiB();
+        const double dBefore = dAllocatedMiB();
         std::unique_ptr<CRecordObjectSet> pclSet = pclLoad(strName);
-        // Freed memory stays with the process: the first load shows what a set takes.
-        dGrowth = std::max(dGrowth, dResidentMiB() - dBefore);
+        dGrowth = std::max(dGrowth, dAllocatedMiB() - dBefore);
         uiLoaded = pclSet->uiGetNumElements();
         state.PauseTiming();
         pclSet.reset();
@@ -140,6 +144,97 @@ void BM_LoadAppliedFile(benchmark::State& state)
     state.counters["set_MiB"] = dGrowth;
     state.counters["peak_rss_MiB"] = dPeakMiB();
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * iPoints);
+}
+
+std::string strBytes(const std::string& strName)
+{
+    std::ifstream clIn(strName, std::ios::binary);
+    std::ostringstream clOut;
+    clOut << clIn.rdbuf();
+    return clOut.str();
+}
+
+// The save of the data controller: header, data start, the set, close (which syncs).
+template <typename TFile>
+void vSave(benchmark::State& state)
+{
+    const int iPoints = static_cast<int>(state.range(0));
+    std::unique_ptr<CRecordObjectSet> pclSet = pclLoad(strFile(iPoints));
+    const std::string strOut = strDirectory() + "/saved.rcd";
+    for (auto _ : state) {
+        state.PauseTiming();
+        ::unlink(strOut.c_str());
+        state.ResumeTiming();
+        TFile clFile(strOut.c_str(), 0);
+        if (clFile.iCreate() != 0 || clFile.iOpen(CGMFile::Write) != 0)
+            std::abort();
+        clFile.iPutStartData();
+        pclSet->vWriteHeader(&clFile);
+        pclSet->iWriteToFile(&clFile, 1, nullptr, nullptr);
+        if (clFile.iClose() != 0)
+            std::abort();
+    }
+    const size_t uiBytes = strBytes(strOut).size();
+    ::unlink(strOut.c_str());
+    state.counters["file_MB"] = static_cast<double>(uiBytes) / 1e6;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(uiBytes));
+}
+
+void BM_SaveAppliedSet(benchmark::State& state)
+{
+    vSave<CBufferedGMFile>(state);
+}
+
+void BM_SaveAppliedSetLineByLine(benchmark::State& state)
+{
+    vSave<CGMFile>(state);
+}
+
+// The bytes of a saved set in one write(), synced and closed as a save closes.
+void BM_PlainWrite(benchmark::State& state)
+{
+    const std::string strData = strBytes(strFile(static_cast<int>(state.range(0))));
+    const std::string strOut = strDirectory() + "/plain.rcd";
+    for (auto _ : state) {
+        state.PauseTiming();
+        ::unlink(strOut.c_str());
+        state.ResumeTiming();
+        const int iFd = ::open(strOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (iFd < 0 || ::write(iFd, strData.data(), strData.size()) != static_cast<ssize_t>(strData.size()) ||
+            ::fsync(iFd) != 0 || ::close(iFd) != 0)
+            std::abort();
+    }
+    ::unlink(strOut.c_str());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(strData.size()));
+}
+
+// Reading the file in one go and taking the numbers of every point line
+// (date-time, latitude, longitude, altitude, record) with strtod alone.
+void BM_PlainReadAndParse(benchmark::State& state)
+{
+    const std::string& strName = strFile(static_cast<int>(state.range(0)));
+    double dSum = 0.0;
+    size_t uiBytes = 0;
+    for (auto _ : state) {
+        const std::string strData = strBytes(strName);
+        uiBytes = strData.size();
+        const char* pc = strData.c_str();
+        while (*pc != '\0') {
+            const char* pcEnd = std::strchr(pc, '\n');
+            if (std::strncmp(pc, "$PL___,", 7) == 0) {
+                char* pcField = const_cast<char*>(pc + 7);
+                for (int i = 0; i < 5; ++i) {
+                    dSum += std::strtod(pcField, &pcField);
+                    ++pcField;
+                }
+            }
+            if (pcEnd == nullptr)
+                break;
+            pc = pcEnd + 1;
+        }
+        benchmark::DoNotOptimize(dSum);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(uiBytes));
 }
 
 void BM_BuildMesh(benchmark::State& state)
@@ -192,7 +287,13 @@ void BM_MeshQueryAlongAPass(benchmark::State& state)
 
 } // namespace
 
+// The first load of a process stands alone: later ones reuse memory that it freed.
+BENCHMARK(BM_LoadAppliedFile)->Name("BM_FirstLoadAppliedFile")->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAppliedFile)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReadAndParse)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAppliedSet)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAppliedSetLineByLine)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainWrite)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildMesh)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MeshQueryRandom)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MeshQueryAlongAPass)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);

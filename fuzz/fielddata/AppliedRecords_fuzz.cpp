@@ -1,7 +1,9 @@
 // Arbitrary bytes as an applied-records file: loading it the way the data
 // controller does, then every use the console makes of a loaded set (totals,
 // extents, summary, the record mesh and its queries, a rewrite) must answer
-// without a crash.
+// without a crash, and the rewrite loads again and rewrites the same.
+#include "FuzzRoundTrip.h"
+
 #include "core/GMFile.h"
 #include "core/Keyword.h"
 #include "fielddata/GuidanceUtil.h"
@@ -53,6 +55,8 @@ void vWrite(const uint8_t* pucData, size_t uiSize)
 [[maybe_unused]] bool s_bCleanup = [] {
     std::atexit([] {
         ::unlink(strIn().c_str());
+        ::unlink((strDirectory() + "/out.rcd").c_str());
+        ::unlink((strDirectory() + "/again.rcd").c_str());
         ::rmdir(strDirectory().c_str());
     });
     return true;
@@ -77,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t uiSize)
     clSet.vSetFileType(CKeyword::I_FT_RCD);
     CGMFile clFile(strIn().c_str(), 0);
     CGeoObjectSet::SFileErrorInfo stError;
-    Guidance::iLoadObjectSet(&clFile, &clSet, &stError);
+    const int iLoaded = Guidance::iLoadObjectSet(&clFile, &clSet, &stError);
 
     double dMaterial = 0.0, dLength = 0.0;
     bool bFromIntervals = false;
@@ -104,12 +108,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t uiSize)
     for (int i = 0; pstNode != nullptr && i < 20; pstNode = pstNode->pstNext, ++i)
         pstNode->pclObject->vGetInfoText(acText, sizeof acText, nullptr, &clSet);
 
-    // A rewrite as the data controller saves it (into nothing).
-    CAgFile clOut("/dev/null");
-    if (clOut.iOpen(CAgFile::Write) == 0) {
-        clSet.vWriteHeader(&clOut);
-        clSet.iWriteToFile(&clOut, 1, nullptr, nullptr);
-        clOut.iClose();
-    }
+    // A rewrite as the data controller saves it (an open data block), which
+    // loads again and rewrites the same.
+    if (iLoaded == Guidance::I_LOAD_SUCCESS)
+        FuzzRoundTrip::vCheck(clSet, CKeyword::I_FT_RCD, strDirectory() + "/out.rcd", strDirectory() + "/again.rcd",
+                              false);
     return 0;
 }

@@ -1,5 +1,8 @@
 // Arbitrary bytes as a guideline file: the lines, curves, circles and
-// adaptive curves read from it load, guide, and save without stopping the program.
+// adaptive curves read from it load, guide, and save without stopping the
+// program; what was saved loads again and saves the same.
+#include "FuzzRoundTrip.h"
+
 #include "core/GMFile.h"
 #include "core/Keyword.h"
 #include "fielddata/GeoObjectSet.h"
@@ -25,6 +28,7 @@ void vRemoveFolder()
 {
     ::unlink((s_strFolder + "/in.gln").c_str());
     ::unlink((s_strFolder + "/out.gln").c_str());
+    ::unlink((s_strFolder + "/again.gln").c_str());
     ::rmdir(s_strFolder.c_str());
 }
 
@@ -86,14 +90,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t uiSize)
     for (auto it = clSet.begin(0); it != clSet.end(); ++it)
         vGuide(*it);
 
-    const std::string strOut = strPath("out.gln");
-    ::unlink(strOut.c_str());
-    CGMFile clOut(strOut.c_str(), CKeyword::I_FT_GLN);
-    if (clOut.iCreate() == 0 && clOut.iOpen(CGMFile::Write) == 0) {
-        clOut.iPutStartData();
-        clSet.iWriteToFile(&clOut, 0, nullptr, nullptr);
-        clOut.iPutEndData();
-    }
-    clOut.iClose();
+    FuzzRoundTrip::vCheck(clSet, CKeyword::I_FT_GLN, strPath("out.gln"), strPath("again.gln"));
     return 0;
 }

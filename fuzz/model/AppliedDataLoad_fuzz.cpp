@@ -1,7 +1,8 @@
 // Arbitrary bytes as the job's applied-records file through the data
 // controller: the load (with its search for a cut last line and the reopen
 // for appending, which drops such a line), a save of what was loaded and a
-// second load. A file that loaded saves into one that loads again.
+// second load. A file that loaded saves into one that loads again and saves
+// the same.
 #include "core/GMFile.h"
 #include "fielddata/RecordObjectSet.h"
 #include "model/DataController.h"
@@ -9,6 +10,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -73,6 +76,17 @@ const std::string& strPath()
     return *s_pstrPath;
 }
 
+// The file after its header (whose date line changes with the day).
+std::string strData()
+{
+    std::ifstream clIn(strPath(), std::ios::binary);
+    std::ostringstream clBytes;
+    clBytes << clIn.rdbuf();
+    const std::string strBytes = clBytes.str();
+    const size_t uiAt = strBytes.find("$SDATA");
+    return uiAt == std::string::npos ? std::string() : strBytes.substr(uiAt);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t uiSize)
@@ -88,7 +102,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t uiSize)
         return 0;
     if (clModel.m_pclApplied == nullptr)
         std::abort();
-    if (clController.bSaveAppliedData(strPath()) && !clController.bLoadAppliedData(strPath()))
+    if (!clController.bSaveAppliedData(strPath()))
+        return 0;
+    // What was saved loads again and saves the same.
+    const std::string strSaved = strData();
+    CModel clAgainModel;
+    CController clAgain(&clAgainModel);
+    if (!clAgain.bLoadAppliedData(strPath()) || !clAgain.bSaveAppliedData(strPath()))
         std::abort();
+    if (strData() != strSaved) {
+        std::fprintf(stderr, "applied data changed by a save and a load:\n%s\n----\n%s\n", strSaved.c_str(),
+                     strData().c_str());
+        std::abort();
+    }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "core/GPSPosition.h"
 #include "core/NumericLocale.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cmath>
@@ -37,16 +38,43 @@ void vCheckDateTime(const CPosition::SLatLonPos* pstLLPos)
     (void)pstLLPos;
 }
 
+// The time of a line in hundredths of hhmmss.ss: truncated after adding
+// 0.005, with seconds and minutes that the float's rounding took to 60
+// carried (59.999 s is the float 60.0), and held inside the day, so that the
+// readers take back whatever is written.
+long long llTimeHundredths(float fTimeHMS)
+{
+    const double dTime = static_cast<double>(fTimeHMS);
+    if (!(dTime > 0.0))
+        return 0;
+    long long llTime = static_cast<long long>((std::min(dTime, D_TIME_LIMIT) + 0.005) * 100.0);
+    long long llHundredths = llTime % 10000;
+    long long llMinutes = llTime / 10000 % 100;
+    long long llHours = llTime / 1000000;
+    if (llHundredths >= 6000) {
+        llHundredths -= 6000;
+        ++llMinutes;
+    }
+    if (llMinutes >= 60) {
+        llMinutes -= 60;
+        ++llHours;
+    }
+    if (llHours >= 24)
+        return 23595999;
+    return llHours * 1000000 + llMinutes * 10000 + llHundredths;
+}
+
 // Formatted position line; the length it needs, or -1.
 int iFormatPosLine(char* pcOut, size_t uiSize, const char* pcKeyword, const CPosition::SLatLonPos* pstLLPos,
                    const char* pcTail)
 {
     CNumericLocale clLocale;
+    const long long llTime = llTimeHundredths(pstLLPos->fTimeHMS);
     if (CGPSPosition::bIsUnreal(pstLLPos))
-        return std::snprintf(pcOut, uiSize, "%s,%05d%09.2f,,,%s", pcKeyword, pstLLPos->iYYDDD,
-                             static_cast<double>(pstLLPos->fTimeHMS), pcTail);
-    return std::snprintf(pcOut, uiSize, "%s,%05d%09.2f,%9.7f,%9.7f,%3.2f%s", pcKeyword, pstLLPos->iYYDDD,
-                         static_cast<double>(pstLLPos->fTimeHMS), pstLLPos->dLatitude, pstLLPos->dLongitude,
+        return std::snprintf(pcOut, uiSize, "%s,%05d%06lld.%02lld,,,%s", pcKeyword, pstLLPos->iYYDDD, llTime / 100,
+                             llTime % 100, pcTail);
+    return std::snprintf(pcOut, uiSize, "%s,%05d%06lld.%02lld,%9.7f,%9.7f,%3.2f%s", pcKeyword, pstLLPos->iYYDDD,
+                         llTime / 100, llTime % 100, pstLLPos->dLatitude, pstLLPos->dLongitude,
                          static_cast<double>(pstLLPos->fAltitude), pcTail);
 }
 
@@ -117,17 +145,28 @@ bool bTakeYYDDD(const char* pcText, int* piYYDDD)
     return true;
 }
 
+// hhmmss.ss of a time of day: hours below 24, minutes and seconds below 60
+// (23:59:61 would be a millisecond of the day beyond the day).
 bool bTimeInRange(double dTime)
 {
-    return std::isfinite(dTime) && dTime >= 0.0 && dTime < D_TIME_LIMIT;
+    if (!(std::isfinite(dTime) && dTime >= 0.0 && dTime < D_TIME_LIMIT))
+        return false;
+    const double dHours = std::floor(dTime / 10000.0);
+    const double dMinutes = std::floor((dTime - 10000.0 * dHours) / 100.0);
+    const double dSeconds = dTime - 10000.0 * dHours - 100.0 * dMinutes;
+    return dHours < 24.0 && dMinutes < 60.0 && dSeconds < 60.0;
 }
 
+
+// The altitude is bounded as the float it is stored in: 9999999.99 passes as
+// a double but is the float 1e7.
 bool bPositionInRange(double dLatitude, double dLongitude, double dAltitude)
 {
     return std::isfinite(dLatitude) && std::isfinite(dLongitude) && std::isfinite(dAltitude) &&
         std::fabs(dLatitude) <= D_MAX_LATITUDE && std::fabs(dLongitude) <= D_MAX_LONGITUDE &&
-        std::fabs(dAltitude) < D_MAX_ALTITUDE;
+        std::fabs(static_cast<double>(static_cast<float>(dAltitude))) < D_MAX_ALTITUDE;
 }
+
 
 // A number of the C locale starting exactly at pcText; false when none is there.
 bool bTakeNumber(const char* pcText, double* pdValue, const char** ppcEnd)
@@ -143,10 +182,11 @@ bool bTakeNumber(const char* pcText, double* pdValue, const char** ppcEnd)
     return true;
 }
 
-// Digit-by-digit field up to the next comma: "-" anywhere makes it negative,
-// the digits after the point count units of 10^-iDecimals. The field may hold
-// at most nine digits on either side of the point.
-bool bTakeFixedField(const char*& pcCursor, int iDecimals, double* pdValue)
+// Digit-by-digit field up to the next comma: "-" anywhere makes it negative.
+// The digits after the point count in their own places (the writers put a
+// fixed number of them, but a line may hold more or fewer: 235900.9999 is not
+// 235999.99). The field may hold at most nine digits on either side of the point.
+bool bTakeFixedField(const char*& pcCursor, double* pdValue)
 {
     long long llInteger = 0;
     long long llFraction = 0;
@@ -176,7 +216,7 @@ bool bTakeFixedField(const char*& pcCursor, int iDecimals, double* pdValue)
     }
     if (iIntegerDigits + iFractionDigits == 0)
         return false;
-    const double dValue = static_cast<double>(llInteger) + static_cast<double>(llFraction) / std::pow(10.0, iDecimals);
+    const double dValue = static_cast<double>(llInteger) + static_cast<double>(llFraction) / std::pow(10.0, iFractionDigits);
     *pdValue = bNegative ? -dValue : dValue;
     return true;
 }
@@ -393,20 +433,23 @@ int CAgFile::iPutKeyedPosStringFaster(const char* pcKeyword, const CPosition::SL
     pcOut += uiKeyLen;
     *pcOut++ = ',';
     vPutDigits(pcOut, static_cast<unsigned long long>(pstLLPos->iYYDDD), 5);
-    const long long llTime = static_cast<long long>((static_cast<double>(pstLLPos->fTimeHMS) + 0.005) * 100.0);
-    vPutFixed(pcOut, false, ullMagnitude(llTime), 2, 6);
+    vPutFixed(pcOut, false, static_cast<unsigned long long>(llTimeHundredths(pstLLPos->fTimeHMS)), 2, 6);
     *pcOut++ = ',';
     // Rounded like the formatted writer: a position read from a line and
     // converted back differs from its digits by noise far below the last
     // one, and truncating that noise would move it on every rewrite.
+    // A sign only before digits that are not all zero: "-0.00" would read
+    // back as a zero that is written without it.
     const long long llLatitude = std::llround(dLatitude * 10000000.0);
-    vPutFixed(pcOut, dLatitude < 0.0, ullMagnitude(llLatitude), 7, 1);
+    vPutFixed(pcOut, llLatitude < 0, ullMagnitude(llLatitude), 7, 1);
     *pcOut++ = ',';
     const long long llLongitude = std::llround(dLongitude * 10000000.0);
-    vPutFixed(pcOut, dLongitude < 0.0, ullMagnitude(llLongitude), 7, 1);
+    vPutFixed(pcOut, llLongitude < 0, ullMagnitude(llLongitude), 7, 1);
     *pcOut++ = ',';
-    const long long llAltitude = static_cast<long long>((dAltitude + 0.005) * 100.0);
-    vPutFixed(pcOut, dAltitude < 0.0, ullMagnitude(llAltitude), 2, 1);
+    // The magnitude is truncated after adding 0.005: adding it to a negative
+    // value would move -99.99 (the float -99.98999...) to -99.98 on every save.
+    const unsigned long long ullAltitude = static_cast<unsigned long long>((std::fabs(dAltitude) + 0.005) * 100.0);
+    vPutFixed(pcOut, dAltitude < 0.0 && ullAltitude != 0, ullAltitude, 2, 1);
     std::memcpy(pcOut, pcTail, uiTailLen + 1);
     return iPutString(acLine, true);
 }
@@ -458,15 +501,15 @@ int CAgFile::iGetKeyedPosStringFaster(const char* pcLine, char* pcKeyword, CPosi
         return I_RES_BAD_RECORD;
     pcCursor += 5;
     double dTime = 0.0;
-    if (!bTakeFixedField(pcCursor, 2, &dTime) || dTime < 0.0 || !bTimeInRange(dTime) || *pcCursor != ',')
+    if (!bTakeFixedField(pcCursor, &dTime) || dTime < 0.0 || !bTimeInRange(dTime) || *pcCursor != ',')
         return I_RES_BAD_RECORD;
     ++pcCursor;
     if (*pcCursor == ',')
         return iStoreTimeOnly(pstLLPos, iYYDDD, dTime, pcCursor, ppcRest);
     double adCoordinates[3] = {};
-    if (!bTakeFixedField(pcCursor, 7, &adCoordinates[0]) || *pcCursor++ != ',' ||
-        !bTakeFixedField(pcCursor, 7, &adCoordinates[1]) || *pcCursor++ != ',' ||
-        !bTakeFixedField(pcCursor, 2, &adCoordinates[2]) || *pcCursor != ',')
+    if (!bTakeFixedField(pcCursor, &adCoordinates[0]) || *pcCursor++ != ',' ||
+        !bTakeFixedField(pcCursor, &adCoordinates[1]) || *pcCursor++ != ',' ||
+        !bTakeFixedField(pcCursor, &adCoordinates[2]) || *pcCursor != ',')
         return I_RES_BAD_RECORD;
     return iStorePosition(pstLLPos, iYYDDD, dTime, adCoordinates, pcCursor, ppcRest);
 }

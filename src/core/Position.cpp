@@ -3,6 +3,7 @@
 #include "core/Cogo.h"
 #include "core/Geodetic.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <iostream>
@@ -13,11 +14,12 @@ constexpr double I_DEG_TO_RAD = CDefine::PI / 180.0;
 constexpr double I_RAD_TO_DEG = 180.0 / CDefine::PI;
 constexpr double I_TIME_LIMIT = 240000.1; // hhmmss.ss bound of a time of day
 constexpr int I_MS_PER_DAY = 86400000;
+constexpr double D_MAX_FROM_MERIDIAN = 3.5; // degrees of longitude either side of the frame's meridian
 
 // hhmmss.ss -> milliseconds of the day, in double precision from the float.
 // Defined for any input (callers refuse or assert times outside the day
-// first): negative and NaN give 0, and huge values are bounded so that the
-// conversion to int cannot overflow.
+// first): negative and NaN give 0, and the result stays inside the day (the
+// float of 23:59:59.999 is 235960.0, a whole day).
 int iHMSToMs(float fTimeHMS)
 {
     const double t = fTimeHMS;
@@ -29,7 +31,7 @@ int iHMSToMs(float fTimeHMS)
     const double r = t - 10000.0 * h;
     const double m = std::trunc(r / 100.0);
     const double s = r - 100.0 * m;
-    return static_cast<int>(std::trunc((3600.0 * h + 60.0 * m + s) * 1000.0));
+    return std::min(static_cast<int>(std::trunc((3600.0 * h + 60.0 * m + s) * 1000.0)), I_MS_PER_DAY - 1);
 }
 
 bool bLeapYear(int iYear) { return (iYear % 4 == 0 && iYear % 100 != 0) || iYear % 400 == 0; }
@@ -61,6 +63,14 @@ bool CPosition::bLatLonUsable(const SLatLonPos& st)
     // Written so that NaN fails every test.
     return st.dLatitude >= -90.0 && st.dLatitude <= 90.0 && st.dLongitude >= -180.0 && st.dLongitude < 180.0 &&
            st.fTimeHMS >= 0.0f && st.fTimeHMS < I_TIME_LIMIT;
+}
+
+bool CPosition::bNearFrame(double dLongitude)
+{
+    // The projection keeps seven decimals of a degree only near its meridian
+    // (they begin to drift some 3.8 degrees away).
+    return !bUTMValid() ||
+           std::fabs(std::remainder(dLongitude - CGeodetic::dGetCentralMeridian(iUTMZONE), 360.0)) <= D_MAX_FROM_MERIDIAN;
 }
 
 CPosition::CPosition(const SUTMPos* pstUTMPos, int iDate) : iYYDDD(iDate) { vSetUTMPos(pstUTMPos); }

@@ -55,6 +55,11 @@ public:
     // longitude in [-180, 180) (180 itself would be zone 61), both finite, and
     // a time of day in [0, 240000.1).
     static bool bLatLonUsable(const SLatLonPos& stPos);
+    // True when no frame is chosen yet or the longitude (degrees) lies within
+    // 3.5 degrees of the frame's central meridian: only there does a position
+    // converted into the frame come back to the seven decimals a file keeps.
+    // The job file readers refuse positions farther out.
+    static bool bNearFrame(double dLongitude);
 
     // Bearing (clockwise from grid north) of the recorded segment that starts
     // here; kept for the guidance code, untouched by this class.

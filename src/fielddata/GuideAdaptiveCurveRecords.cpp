@@ -161,7 +161,8 @@ int CGuideAdaptiveCurve::iGetFromFile(CAgFile* pclFile)
         char acKeyword[CDefine::I_KEY_SIZE] = {};
         CPosition::SLatLonPos stLL;
         iParseResult = CAgFile::iGetKeyedPosStringFaster(acLine, acKeyword, &stLL, nullptr);
-        if (iParseResult == CFileBase::I_RES_SUCCESS && !CPosition::bLatLonUsable(stLL))
+        if (iParseResult == CFileBase::I_RES_SUCCESS &&
+            (!CPosition::bLatLonUsable(stLL) || !CPosition::bNearFrame(stLL.dLongitude)))
             iParseResult = CFileBase::I_RES_BAD_RECORD;
         if (iParseResult != CFileBase::I_RES_SUCCESS) {
             std::cerr << "$PVLT,DBG,adaptive curve: position record refused: " << acLine << std::endl;

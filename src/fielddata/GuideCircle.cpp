@@ -345,7 +345,7 @@ int CGuideCircle::iGetFromFile(CAgFile* pclFile)
         CPosition::SLatLonPos st;
         st.dLatitude = adLatLon[i];
         st.dLongitude = adLatLon[i + 1];
-        if (!CPosition::bLatLonUsable(st)) {
+        if (!CPosition::bLatLonUsable(st) || !CPosition::bNearFrame(st.dLongitude)) {
             std::cerr << "$PVLT,DBG,guide circle: unusable coordinates: " << acLine << std::endl;
             return I_RES_BAD_START;
         }

@@ -628,7 +628,7 @@ int CGuideCurvedAB::iGetFromFile(CAgFile* pclFile)
         CPosition::SLatLonPos stLL;
         if (std::strncmp(acLine, I_KEY_POINT, I_PREFIX) != 0 ||
             CAgFile::iGetKeyedPosStringFaster(acLine, nullptr, &stLL, nullptr) != CAgFile::I_RES_SUCCESS ||
-            !CPosition::bLatLonUsable(stLL)) {
+            !CPosition::bLatLonUsable(stLL) || !CPosition::bNearFrame(stLL.dLongitude)) {
             // Not a point of this curve: leave the line for the set's reader
             // (it may start the next object of a file cut short).
             pclFile->vRewindLine();

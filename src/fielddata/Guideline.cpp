@@ -350,8 +350,10 @@ int CGuideline::iGetFromFile(CAgFile* pclFile)
         std::cerr << "$PVLT,DBG,guideline: record refused: " << acLine << std::endl;
         return I_RES_BAD_START;
     }
-    // Coordinates that cannot be converted would leave A or B without a fix.
-    if (!CPosition::bLatLonUsable(stA) || !CPosition::bLatLonUsable(stB)) {
+    // Coordinates that cannot be converted would leave A or B without a fix,
+    // and ones far from the frame would not come back the same from a save.
+    if (!CPosition::bLatLonUsable(stA) || !CPosition::bLatLonUsable(stB) || !CPosition::bNearFrame(stA.dLongitude) ||
+        !CPosition::bNearFrame(stB.dLongitude)) {
         std::cerr << "$PVLT,DBG,guideline: unusable coordinates: " << acLine << std::endl;
         return I_RES_BAD_START;
     }

@@ -494,7 +494,9 @@ int CPolygon::iParseVertex(char* pcLine, SPolygonVertex* pstVertex)
     unsigned int uiNumber = 0;
     if (!bParseUnsigned(pcRest, &uiNumber) || uiNumber == 0)
         return I_RES_BAD_ELEMENT;
-    if (pstVertex->clPosition.iSetLatLonPos(&stLatLon) != CPosition::I_RES_SUCCESS)
+    // Far from the frame a vertex would not come back the same from a save.
+    if (!CPosition::bNearFrame(stLatLon.dLongitude) ||
+        pstVertex->clPosition.iSetLatLonPos(&stLatLon) != CPosition::I_RES_SUCCESS)
         return I_RES_BAD_ELEMENT;
     // Minutes or seconds above 59 make a time past midnight that no line may carry.
     if (pstVertex->clPosition.iMsOfDay < 0 || pstVertex->clPosition.iMsOfDay >= I_MS_PER_DAY)

@@ -360,7 +360,9 @@ void CPolylineRecord::vWriteElement(CAgFile* pclDataFile, CPosition* pclPosition
 {
     assert(pclDataFile);
     assert(CAgFile::I_RES_ALREADY_OPEN == pclDataFile->CAgFile::iOpen(CAgFile::Write));
-    RecordLine::iPutPositionLine(pclDataFile, POINT, *pclPosition, uiID, &m_stWrite);
+    // A hazard mark that the reader took from "$PL__H" goes back the same way.
+    RecordLine::iPutPositionLine(pclDataFile, pclPosition->bTestFlag(RecordLine::I_HAZARD_BIT) ? POINT_HAZARD : POINT,
+                                 *pclPosition, uiID, &m_stWrite);
 }
 
 void CPolylineRecord::vWriteEnd(CAgFile* pclDataFile)
@@ -420,6 +422,11 @@ int CPolylineRecord::iInitObject(char* pcLine)
     // A width no machine has cannot be entered into the mesh.
     if (!(adValues[0] >= 0.0 && adValues[0] <= CDefine::LARGE))
         return I_RES_BAD_START;
+    // Rates are bounded as the floats they are stored in: one beyond the
+    // float range would be written back as "inf", which no reader takes.
+    for (const double dRate : {adValues[1], adValues[2]})
+        if (!std::isfinite(static_cast<float>(dRate)))
+            return I_RES_BAD_START;
     fWidth = static_cast<float>(adValues[0]);
     fActualRate = static_cast<float>(adValues[1]);
     fTargetRate = static_cast<float>(adValues[2]);

@@ -83,6 +83,7 @@ public:
     static constexpr char START_RECORD[] = "$SPLR_";
     static constexpr char END_RECORD[] = "$EPLR_";
     static constexpr char POINT[] = "$PL___";
+    static constexpr char POINT_HAZARD[] = "$PL__H";
 
     // Summary of the applied records of a set (the job report and the exports).
     struct SAppliedSummary {

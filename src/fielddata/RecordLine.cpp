@@ -146,8 +146,9 @@ int iParsePositionLine(const char* pcLine, bool bTimeOnly, char* pcKeyword, CPos
     if (iParsed == CAgFile::I_RES_TIME_ONLY) {
         clRead.iYYDDD = stLatLon.iYYDDD;
         clRead.vSetTimeHMS(stLatLon.fTimeHMS);
-    } else if (clRead.iSetLatLonPos(&stLatLon) != CPosition::I_RES_SUCCESS) {
-        return 1;
+    } else if (!CPosition::bNearFrame(stLatLon.dLongitude) ||
+               clRead.iSetLatLonPos(&stLatLon) != CPosition::I_RES_SUCCESS) {
+        return 1; // far from the frame it would not come back the same from a save
     }
     *pclPosition = clRead;
     return iParsed;

@@ -538,7 +538,10 @@ void CGuidance::vNewSprayLine()
     // vAddSprayPoint): a line that ends with one point is discarded here and
     // must not leave a record in the file either.
     pclLine->vSetWriteMode(CPolylineRecord::I_WRITE_NONE, m_pclRecordFile);
-    pclLine->vSetID(static_cast<int>(++m_uiRecordCounter));
+    // 0 marks no record: a counter raised to the largest number wraps past it.
+    if (++m_uiRecordCounter == 0)
+        m_uiRecordCounter = 1;
+    pclLine->vSetID(static_cast<int>(m_uiRecordCounter));
     pclLine->fWidth = m_fActiveWidth;
     pclLine->fActiveOffset = m_fActiveOffset;
     pclLine->fActualRate = m_fNewRecordActualRate;

@@ -1,5 +1,6 @@
 #include "model/DataController.h"
 
+#include "core/BufferedGMFile.h"
 #include "core/FileStuff.h"
 #include "core/GMFile.h"
 #include "core/Keyword.h"
@@ -29,16 +30,18 @@
 
 namespace {
 
-// A file being saved that remembers its first failed line write: object
-// writers do not all hand their file results on, and a set's own result
-// (400 for an empty set, 5000 for a one-point record) says nothing about the file.
-class CSaveFile : public CGMFile {
+// A file being saved, written in large blocks, that remembers its first
+// failed write: object writers do not all hand their file results on, and a
+// set's own result (400 for an empty set, 5000 for a one-point record) says
+// nothing about the file. What is still held when the body ends is written
+// by iClose, whose result the save looks at as well.
+class CSaveFile : public CBufferedGMFile {
 public:
-    explicit CSaveFile(const std::string& strPath) : CGMFile(strPath.c_str(), 0) {}
+    explicit CSaveFile(const std::string& strPath) : CBufferedGMFile(strPath.c_str(), 0) {}
 
     int iPutString(const char* pcText, bool bNewLine) override
     {
-        const int iResult = CGMFile::iPutString(pcText, bNewLine);
+        const int iResult = CBufferedGMFile::iPutString(pcText, bNewLine);
         if (iResult != I_RES_SUCCESS && m_iFirstFailure == I_RES_SUCCESS)
             m_iFirstFailure = iResult;
         return iResult;

@@ -1,10 +1,12 @@
 #include "core/AgFile.h"
 
+#include "BoardRoot.h"
 #include "TextFile.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -68,11 +70,17 @@ TEST_F(AgFileTest, PositionLinesAreByteExactFromBothWriters)
     // Coordinates a hair below their digits (as after a conversion round trip) keep them.
     EXPECT_EQ(strWritten(true, "$PL___", stPos(47.12345669999999, -97.12345670000001, 1.0f, 11024, 1.0f), ""),
               "$PL___,11024000001.00,47.1234567,-97.1234567,1.00\r\n");
-    // The digit writer truncates after adding half a hundredth; below zero that is 0.01 m less.
-    EXPECT_EQ(strWritten(false, "$PT___", stPos(1.0, 2.0, -3.25f, 11024, 1.0f), ""),
-              "$PT___,11024000001.00,1.0000000,2.0000000,-3.25\r\n");
-    EXPECT_EQ(strWritten(true, "$PT___", stPos(1.0, 2.0, -3.25f, 11024, 1.0f), ""),
-              "$PT___,11024000001.00,1.0000000,2.0000000,-3.24\r\n");
+    // The digit writer truncates the magnitude after adding half a hundredth,
+    // so a negative altitude keeps its digits through every save (the float
+    // of -99.99 lies below them), and no zero is written with a sign.
+    for (const bool bFaster : {false, true}) {
+        EXPECT_EQ(strWritten(bFaster, "$PT___", stPos(1.0, 2.0, -3.25f, 11024, 1.0f), ""),
+                  "$PT___,11024000001.00,1.0000000,2.0000000,-3.25\r\n");
+        EXPECT_EQ(strWritten(bFaster, "$PT___", stPos(1.0, 2.0, -99.99f, 11024, 1.0f), ""),
+                  "$PT___,11024000001.00,1.0000000,2.0000000,-99.99\r\n");
+    }
+    EXPECT_EQ(strWritten(true, "$PT___", stPos(-0.00000001, 2.0, -0.001f, 11024, 1.0f), ""),
+              "$PT___,11024000001.00,0.0000000,2.0000000,0.00\r\n");
 
     char acPart[CDefine::I_MAXLENGTH + 1];
     CPosition::SLatLonPos stLLPos = stPos(-0.5, 0.5, 12.25f, 11024, 120405.5f);
@@ -83,12 +91,16 @@ TEST_F(AgFileTest, PositionLinesAreByteExactFromBothWriters)
     EXPECT_STREQ(acPart, ",11024120405.50,,,");
 }
 
+// The build makes a de_DE locale under its own tree (the host's need not have one).
 TEST_F(AgFileTest, NumbersIgnoreTheProcessLocale)
 {
+    const std::string strLocales = TestSupport::strBinaryDir() + "/locale";
+    ::setenv("LOCPATH", strLocales.c_str(), 1);
     const char* pcOld = std::setlocale(LC_NUMERIC, nullptr);
     const std::string strOld = pcOld != nullptr ? pcOld : "C";
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr && std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") == nullptr)
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "no de_DE locale under " << strLocales << " (localedef or the package locales missing)";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     const std::string strLine = strWritten(false, "$PT___", stPos(-0.5, 0.5, 12.25f, 11024, 120405.5f), "");
     CPosition::SLatLonPos stBack = {};
     const int iParsed = CAgFile::iGetKeyedPosString("$PT___,11024120405.50,-0.5000000,0.5000000,12.25", nullptr,

@@ -156,11 +156,17 @@ TEST(Position, TimeOfDayConversions)
     CPosition cl;
     // Every time of the day up to its last hundredth comes back within float
     // resolution plus the millisecond that truncation may cut off.
-    const float afTimes[] = {0.0f, 0.01f, 59.99f, 10203.04f, 123456.78f, 235959.99f, 240000.09f};
+    const float afTimes[] = {0.0f, 0.01f, 59.99f, 10203.04f, 123456.78f, 235959.99f};
     for (float f : afTimes) {
         cl.vSetTimeHMS(f);
         const double dUlp = std::nextafter(f, 1e9f) - f;
         EXPECT_NEAR(cl.fMsToHMS(), f, 0.001 + dUlp) << f;
+    }
+    // A millisecond of the day stays inside the day, also where a time reaches
+    // 24:00 or the float of 23:59:59.999 rounds up to 235960.
+    for (float f : {240000.09f, 235959.999f, 235961.0f}) {
+        cl.vSetTimeHMS(f);
+        EXPECT_EQ(cl.iMsOfDay, 86399999) << f;
     }
     cl.vSetTimeHMS(123456.78f);
     EXPECT_EQ(cl.fMsToHMS(), 123456.78f);

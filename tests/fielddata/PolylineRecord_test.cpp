@@ -222,7 +222,8 @@ TEST_F(PolylineRecordTest, RefusesHeadersThatAreDamagedOrCutShort)
     }
 }
 
-TEST_F(PolylineRecordTest, HazardPointAndHMarkAreReadButNotWrittenBack)
+// The hazard point keeps its mark through a rewrite; the "H" name is read only.
+TEST_F(PolylineRecordTest, HazardPointIsWrittenBackAndHMarkIsReadOnly)
 {
     CPolylineRecord cl;
     ASSERT_EQ(iRead("$SPLR_,7,str,12.5,1,0,\"H\"\r\n"
@@ -237,7 +238,7 @@ TEST_F(PolylineRecordTest, HazardPointAndHMarkAreReadButNotWrittenBack)
     ASSERT_EQ(clFile.iCreate(), 0);
     EXPECT_EQ(cl.iWriteToFile(&clFile), 0);
     EXPECT_EQ(strRead(strPath("h.rcd")), "$SPLR_,7,str,12.50000,1.00,0.00,\"\"\r\n"
-                                         "$PL___,11234120000.50,50.1234567,8.5123456,312.25,7\r\n"
+                                         "$PL__H,11234120000.50,50.1234567,8.5123456,312.25,7\r\n"
                                          "$PL___,11234120001.50,50.1235567,8.5124456,312.75,7\r\n");
 }
 

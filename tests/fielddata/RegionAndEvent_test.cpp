@@ -265,7 +265,7 @@ TEST(SprayEventParse, BrokenLinesAreRefused)
         {"$EV___,24100123456.50,50.0,8.5,0.00,7,str,\"\"", CGeoData::I_RES_NO_ELEMENT}, // carries a position
         {"$EV___,garbage-garbage-garbage", CAgFile::I_RES_BAD_RECORD},
         {"$EV___,2410012", CGeoData::I_RES_NO_ELEMENT},
-        {"$EV___,24100239998.00,,,,7,str,\"\"", CGeoData::I_RES_NO_ELEMENT}, // 23:99:98
+        {"$EV___,24100239998.00,,,,7,str,\"\"", CAgFile::I_RES_BAD_RECORD}, // 23:99:98, not a time of day
         {"$PT___,24100123456.50,,,,7,str,\"\"", CGeoData::I_RES_NO_ELEMENT},
     };
     for (const SCase& st : astCases) {

@@ -34,21 +34,17 @@ namespace {
 
 constexpr int I_KILLS = 50;
 
-using FSave = bool (CDataController::*)(const std::string&);
-
-// One job file kind: where it lives, how it is saved and loaded, and version
-// k of its data put into the model.
+// One job file kind and version k of its data put into the model.
 struct SKind {
-    const char* pcName;
-    std::string (*pfPath)();
-    FSave pfSave;
-    FSave pfLoad;
+    JobData::EFileKind eKind;
     std::function<void(JobData::CJobModel&, int)> fnPut;
+
+    const JobData::SFileKind& rst() const { return JobData::rstFileKind(eKind); }
 };
 
 void PrintTo(const SKind& rst, std::ostream* pclOut)
 {
-    *pclOut << rst.pcName;
+    *pclOut << rst.rst().pcName;
 }
 
 std::vector<CPosition> astSquare(double dX, double dY, double dSide, double dStep)
@@ -148,25 +144,12 @@ void vPutBoundary(JobData::CJobModel& rcl, int k)
 }
 
 const SKind AST_KINDS[] = {
-    {"applied", &CDataController::clGetAppliedFileName, &CDataController::bSaveAppliedData,
-     &CDataController::bLoadAppliedData, vPutApplied},
-    {"guidelines", &CDataController::clGetGuidelinesFileName, &CDataController::bSaveGuidelines,
-     &CDataController::bLoadGuidelines, vPutGuidelines},
-    {"guidecircles", &CDataController::clGetGuideCirclesFileName, &CDataController::bSaveGuideCircles,
-     &CDataController::bLoadGuideCircles, vPutGuideCircle},
-    {"guidepolygons", &CDataController::clGetGuidePolygonsFileName, &CDataController::bSaveGuidePolygons,
-     &CDataController::bLoadGuidePolygons, vPutGuidePolygons},
-    {"boundaries", &CDataController::clGetBoundariesFileName, &CDataController::bSaveBoundaries,
-     &CDataController::bLoadBoundaries, vPutBoundary},
+    {JobData::I_APPLIED, vPutApplied},           {JobData::I_GUIDELINES, vPutGuidelines},
+    {JobData::I_GUIDECIRCLES, vPutGuideCircle},  {JobData::I_GUIDEPOLYGONS, vPutGuidePolygons},
+    {JobData::I_BOUNDARIES, vPutBoundary},
 };
 
-// What follows the header (whose date line changes with the day).
-std::string strData(const std::string& strPath)
-{
-    const std::string strBytes = JobData::strRead(strPath);
-    const size_t uiAt = strBytes.find("$SDATA");
-    return uiAt == std::string::npos ? std::string() : strBytes.substr(uiAt);
-}
+using JobData::strData;
 
 class DataControllerSaveCut : public ::testing::TestWithParam<SKind> {
 protected:
@@ -176,7 +159,7 @@ protected:
         ASSERT_TRUE(FileStuff::bMakeDirectories(m_strScratch));
     }
 
-    std::string strPath() const { return GetParam().pfPath(); }
+    std::string strPath() const { return GetParam().rst().pfPath(); }
 
     // What a save of the model's data writes (in the scratch folder).
     std::string strSaved(JobData::CJobModel& rclModel) const
@@ -184,7 +167,7 @@ protected:
         JobData::CController clController(&rclModel);
         const std::string strTo = m_strScratch + "/" + FileStuff::clBaseName(strPath(), false);
         (void)FileStuff::bDeleteFile(strTo);
-        if (!(clController.*GetParam().pfSave)(strTo))
+        if (!(clController.*GetParam().rst().pfSave)(strTo))
             return "save failed";
         return strData(strTo);
     }
@@ -204,7 +187,7 @@ protected:
         {
             JobData::CJobModel clModel;
             JobData::CController clController(&clModel);
-            if (!(clController.*GetParam().pfLoad)(strPath())) {
+            if (!(clController.*GetParam().rst().pfLoad)(strPath())) {
                 std::printf("load failed\n");
                 return 1;
             }
@@ -216,14 +199,14 @@ protected:
                 std::printf("neither version %d nor %d loaded\n", iLastSaved, iLastSaved + 1);
                 return 1;
             }
-            if (!(clController.*GetParam().pfSave)(strPath())) {
+            if (!(clController.*GetParam().rst().pfSave)(strPath())) {
                 std::printf("save after the load failed\n");
                 return 1;
             }
         }
         JobData::CJobModel clModel;
         JobData::CController clController(&clModel);
-        if (!(clController.*GetParam().pfLoad)(strPath()) || strSaved(clModel) != strVersion(iFound)) {
+        if (!(clController.*GetParam().rst().pfLoad)(strPath()) || strSaved(clModel) != strVersion(iFound)) {
             std::printf("version %d lost by a save and load\n", iFound);
             return 1;
         }
@@ -244,7 +227,7 @@ int iSaveUntilKilled(const SKind& rstKind, const std::string& strPath, int k)
         rstKind.fnPut(clModel, k + i);
         std::printf("saving %d\n", k + i);
         std::fflush(stdout);
-        if (!(clController.*rstKind.pfSave)(strPath))
+        if (!(clController.*rstKind.rst().pfSave)(strPath))
             return 2;
         std::printf("saved %d\n", k + i);
         std::fflush(stdout);
@@ -270,7 +253,7 @@ TEST_P(DataControllerSaveCut, KilledSaveLosesNoWholeVersion)
         JobData::CController clController(&clModel);
         rstKind.fnPut(clModel, 1);
         const auto tStart = std::chrono::steady_clock::now();
-        ASSERT_TRUE((clController.*rstKind.pfSave)(strPath()));
+        ASSERT_TRUE((clController.*rstKind.rst().pfSave)(strPath()));
         lSaveUs = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - tStart)
                       .count();
     }
@@ -306,4 +289,4 @@ TEST_P(DataControllerSaveCut, KilledSaveLosesNoWholeVersion)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, DataControllerSaveCut, ::testing::ValuesIn(AST_KINDS),
-                         [](const ::testing::TestParamInfo<SKind>& st) { return std::string(st.param.pcName); });
+                         [](const ::testing::TestParamInfo<SKind>& st) { return std::string(st.param.rst().pcName); });

@@ -182,4 +182,39 @@ private:
     IJobDataModel* m_pclModel;
 };
 
+// One job file kind of the controller: its file, its save and its load.
+struct SFileKind {
+    const char* pcName;
+    std::string (*pfPath)();
+    bool (CDataController::*pfSave)(const std::string&);
+    bool (CDataController::*pfLoad)(const std::string&);
+};
+
+enum EFileKind { I_APPLIED, I_GUIDELINES, I_GUIDECIRCLES, I_GUIDEPOLYGONS, I_BOUNDARIES };
+
+inline const SFileKind& rstFileKind(EFileKind eKind)
+{
+    static const SFileKind s_ast[] = {
+        {"applied", &CDataController::clGetAppliedFileName, &CDataController::bSaveAppliedData,
+         &CDataController::bLoadAppliedData},
+        {"guidelines", &CDataController::clGetGuidelinesFileName, &CDataController::bSaveGuidelines,
+         &CDataController::bLoadGuidelines},
+        {"guidecircles", &CDataController::clGetGuideCirclesFileName, &CDataController::bSaveGuideCircles,
+         &CDataController::bLoadGuideCircles},
+        {"guidepolygons", &CDataController::clGetGuidePolygonsFileName, &CDataController::bSaveGuidePolygons,
+         &CDataController::bLoadGuidePolygons},
+        {"boundaries", &CDataController::clGetBoundariesFileName, &CDataController::bSaveBoundaries,
+         &CDataController::bLoadBoundaries},
+    };
+    return s_ast[eKind];
+}
+
+// What a job file holds after its header (whose date line changes with the day).
+inline std::string strData(const std::string& strPath)
+{
+    const std::string strBytes = strRead(strPath);
+    const size_t uiAt = strBytes.find("$SDATA");
+    return uiAt == std::string::npos ? std::string() : strBytes.substr(uiAt);
+}
+
 } // namespace JobData

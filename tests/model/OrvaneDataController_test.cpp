@@ -104,7 +104,7 @@ protected:
     }
     static bool bExists(const std::string& strPath) { return FileStuff::bIsFile(strPath); }
 
-    CBoardRoot& m_rclRoot = rclProcessBoardRoot(); // before anything writes to the console stream
+    CProcessBoardRoot& m_rclRoot = rclProcessBoardRoot(); // before anything writes to the console stream
     CConsoleModelRig m_clRig;
     COrvaneDataController m_clController;
 };

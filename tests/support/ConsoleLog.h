@@ -8,37 +8,53 @@
 //   EXPECT_EQ(clLog.strText(), "$PVLT,...\n");
 #pragma once
 
-#include "BoardRoot.h"
 #include "core/BoardPath.h"
 
+#include <cstdlib>
 #include <filesystem>
-#include <memory>
-#include <unistd.h>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace TestSupport {
 
-// Created on the first call with its "/dev" folder; removed when the
-// process that made it ends (a forked child leaves it alone).
-inline CBoardRoot& rclProcessBoardRoot()
+// One temporary board root for the whole test process, with its "/dev"
+// folder, created on the first call and pointed at by ORVANE_BOARD_ROOT from
+// then on. Only the process that made it removes it at exit (a forked child
+// that ends leaves it to its parent).
+class CProcessBoardRoot {
+public:
+    CProcessBoardRoot() : m_iPid(::getpid())
+    {
+        std::string strTemplate = (std::filesystem::temp_directory_path() / "orvane-test-XXXXXX").string();
+        if (::mkdtemp(strTemplate.data()) != nullptr)
+            m_strRoot = strTemplate;
+        ::setenv("ORVANE_BOARD_ROOT", m_strRoot.c_str(), 1);
+        std::filesystem::create_directories(strPath("/dev"));
+    }
+    ~CProcessBoardRoot()
+    {
+        std::error_code ec;
+        if (::getpid() == m_iPid && !m_strRoot.empty())
+            std::filesystem::remove_all(m_strRoot, ec);
+    }
+    CProcessBoardRoot(const CProcessBoardRoot&) = delete;
+    CProcessBoardRoot& operator=(const CProcessBoardRoot&) = delete;
+
+    const std::string& strRoot() const { return m_strRoot; }
+    // Host path of a board path, e.g. strPath("/media").
+    std::string strPath(const std::string& strBoardPath) const { return m_strRoot + strBoardPath; }
+
+private:
+    std::string m_strRoot;
+    pid_t m_iPid;
+};
+
+inline CProcessBoardRoot& rclProcessBoardRoot()
 {
-    struct SHolder {
-        SHolder() : pclRoot(new CBoardRoot), iPid(::getpid())
-        {
-            std::filesystem::create_directories(pclRoot->strPath("/dev"));
-        }
-        ~SHolder()
-        {
-            if (::getpid() != iPid)
-                (void)pclRoot.release(); // the parent's to remove
-        }
-        std::unique_ptr<CBoardRoot> pclRoot;
-        pid_t iPid;
-    };
-    static SHolder s_stHolder;
-    return *s_stHolder.pclRoot;
+    static CProcessBoardRoot s_clRoot;
+    return s_clRoot;
 }
 
 class CConsoleLog {
