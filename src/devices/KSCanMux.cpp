@@ -127,19 +127,33 @@ void vDisconnect() { vCloseSocket(); }
 
 int iGetCurrentFd() { return s_iOwnerPid == ::getpid() ? s_iFd : -1; }
 
-int iConnect()
+namespace {
+// The current connection, or one connect attempt; true when connected.
+bool bConnectedOrTried()
 {
     if (s_iFd != -1 && s_iOwnerPid == ::getpid())
-        return s_iFd;
+        return true;
     s_iFd = -1; // a descriptor inherited over fork() belongs to the parent's connection
     if (!s_bExitHandlerSet) {
         s_bExitHandlerSet = true;
         std::atexit(vDisconnect);
     }
-    if (!bTryConnect()) {
+    return bTryConnect();
+}
+} // namespace
+
+int iConnect()
+{
+    if (!bConnectedOrTried()) {
         ::sleep(1);
         bTryConnect();
     }
+    return s_iFd;
+}
+
+int iConnectOnce()
+{
+    bConnectedOrTried();
     return s_iFd;
 }
 

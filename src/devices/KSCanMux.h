@@ -38,6 +38,9 @@ std::string strServerPath();
 int iConnect();
 // The descriptor of the current connection without connecting; -1 if none.
 int iGetCurrentFd();
+// The connected descriptor after at most one connect attempt, without the
+// retry's sleep (for callers in an event loop that try again on a timer).
+int iConnectOnce();
 
 // Writes one frame; pvData must hold eight readable bytes, iLen goes into
 // the length byte unclamped (low 8 bits). iTimeoutMs: 0 write at once, -1

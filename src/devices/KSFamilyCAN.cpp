@@ -35,6 +35,8 @@ bool bReceiveMsg(uint32_t* puiId, void* pvData8, int* piLen, EIDType* peType, in
 }
 
 int iGetFd() { return KSCanMux::iConnect(); }
+int iTryGetFd() { return KSCanMux::iConnectOnce(); }
+int iGetCurrentFd() { return KSCanMux::iGetCurrentFd(); }
 
 void vSetFrameHandler(FrameHandler fnNew) { fnHandler() = std::move(fnNew); }
 

@@ -23,6 +23,10 @@ bool bReceiveMsg(uint32_t* puiId, void* pvData8, int* piLen, EIDType* peType, in
 // when no connection can be had. It changes when a lost connection is
 // re-established, so watchers fetch it again after a failed read.
 int iGetFd();
+// As iGetFd, but with a single connect attempt that never sleeps.
+int iTryGetFd();
+// The descriptor of the current connection, -1 when there is none.
+int iGetCurrentFd();
 
 struct SFrame {
     uint32_t uiId = 0;

@@ -7,6 +7,7 @@
 #include "BoardRoot.h"
 #include "Process.h"
 
+#include "core/BoardPath.h"
 #include "devices/BoardSimProtocol.h"
 #include "devices/KSCanMux.h"
 #include "devices/UnixSocket.h"
@@ -28,6 +29,25 @@ inline std::string strProgram(const std::string& strName)
     return strBinaryDir() + "/platform/" + strName + "/" + strName;
 }
 
+// One command on a stand-in's control socket (sequenced packets); the reply
+// line, "" when the socket cannot be reached.
+inline std::string strControlCommand(const std::string& strSocket, const std::string& strLine)
+{
+    const int iFd = UnixSocket::iConnect(strSocket);
+    if (iFd < 0)
+        return "";
+    std::string strReply;
+    if (::send(iFd, strLine.data(), strLine.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(strLine.size()) &&
+        UnixSocket::iWait(iFd, POLLIN, 5000) > 0) {
+        char ac[4096];
+        const ssize_t iGot = ::recv(iFd, ac, sizeof ac, 0);
+        if (iGot > 0)
+            strReply.assign(ac, static_cast<size_t>(iGot));
+    }
+    ::close(iFd);
+    return strReply;
+}
+
 // boardsim serving the nodes under the current root; bReady() tells it came up.
 class CBoardSim {
 public:
@@ -39,20 +59,33 @@ public:
     // the reply line, "" when the socket cannot be reached.
     static std::string strCommand(const std::string& strLine)
     {
-        const int iFd = UnixSocket::iConnect(BoardSimProtocol::strControlSocket());
-        if (iFd < 0)
-            return "";
-        std::string strReply;
-        if (::send(iFd, strLine.data(), strLine.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(strLine.size()) &&
-            UnixSocket::iWait(iFd, POLLIN, 5000) > 0) {
-            char ac[4096];
-            const ssize_t iGot = ::recv(iFd, ac, sizeof ac, 0);
-            if (iGot > 0)
-                strReply.assign(ac, static_cast<size_t>(iGot));
-        }
-        ::close(iFd);
-        return strReply;
+        return strControlCommand(BoardSimProtocol::strControlSocket(), strLine);
     }
+
+private:
+    CProcess m_clProcess;
+    bool m_bReady = false;
+};
+
+// modulesim playing the modules its arguments name ("-c", "15", "-s",
+// "steering", "-v", "-d", "steer=300"); bReady() once it is on the bus.
+class CModuleSim {
+public:
+    explicit CModuleSim(const std::vector<std::string>& astrArgs) : m_clProcess(strProgram("modulesim"), astrArgs)
+    {
+        m_bReady = m_clProcess.bWaitForOutput("modulesim: ready");
+    }
+    bool bReady() const { return m_bReady; }
+
+    // One control command ("send steer 2000000005", "get cable.sections");
+    // the reply line, "" when the socket cannot be reached.
+    static std::string strCommand(const std::string& strLine)
+    {
+        return strControlCommand(BoardPath::strRoot() + "/sim/modulesim.ctl", strLine);
+    }
+    // Host path of the record of every frame the modules received:
+    // "<module> <payload hex> <ms since start>" lines.
+    static std::string strRecordPath() { return BoardPath::strRoot() + "/sim/modulesim.log"; }
 
 private:
     CProcess m_clProcess;
