@@ -265,6 +265,7 @@ unsigned int CRecordMesh::uiFindSegmentsNear(const xy* pclPoint, double dRadius,
 
 unsigned int CRecordMesh::uiFindSegments(double dEasting, double dNorthing, double dRadius, bool bSortByTime)
 {
+    m_dLastHalfSize = dRadius;
     if (iLevels == 0)
         return 0;
     const double x0 = dEasting - dRadius;

@@ -78,6 +78,8 @@ public:
     // mesh answers 0 and leaves the previous results.
     unsigned int uiFindSegments(double dEasting, double dNorthing, double dRadius, bool bSortByTime);
     unsigned int uiFindSegmentsNear(const xy* pclPoint, double dRadius, bool bSortByTime);
+    // The half size (m) of the last query, empty mesh or not; 1.0 before any.
+    double dGetLastHalfSize() const { return m_dLastHalfSize; }
 
     // Frees every block and entry; the edges stay.
     void vEmpty();
@@ -117,6 +119,7 @@ private:
     std::vector<std::unique_ptr<SMeshEntry[]>> m_vpstPool;
     size_t m_uiPoolUsed = I_POOL_CHUNK;
     size_t m_uiEntries = 0;
+    double m_dLastHalfSize = 1.0;
     // Cells that hold anything (finest-level columns and rows): a query never
     // walks beyond them. Empty while m_iUsedColumnFirst > m_iUsedColumnLast.
     int m_iUsedColumnFirst = 1;

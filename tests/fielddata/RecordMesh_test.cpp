@@ -126,15 +126,18 @@ TEST(RecordMesh, ZeroLengthAndZeroWidthSegmentsAreListed)
 TEST(RecordMesh, QueriesOutsideAndOnAnEmptyMesh)
 {
     CRecordMesh clMesh(12.5);
+    EXPECT_EQ(clMesh.dGetLastHalfSize(), 1.0); // before any query
     clMesh.uiFound = 77;
     EXPECT_EQ(clMesh.uiFindSegments(0.0, 0.0, 10.0, false), 0u);
     EXPECT_EQ(clMesh.uiFound, 77u); // an empty mesh leaves the last results
+    EXPECT_EQ(clMesh.dGetLastHalfSize(), 10.0); // but keeps the half size
 
     auto pcl = pclLine({{0, 0}, {10, 0}}, 10.0f);
     clMesh.vAddSeg(pcl.get(), pcl->pstHead, -1.0);
     EXPECT_EQ(clMesh.uiFindSegments(5.0, 0.0, 3.0, false), 1u);
     EXPECT_EQ(clMesh.uiFindSegments(5000.0, 0.0, 3.0, false), 0u);
     EXPECT_EQ(clMesh.uiFound, 0u);
+    EXPECT_EQ(clMesh.dGetLastHalfSize(), 3.0);
     // Garbage questions answer nothing.
     const double dNan = std::nan("");
     EXPECT_EQ(clMesh.uiFindSegments(dNan, 0.0, 3.0, false), 0u);

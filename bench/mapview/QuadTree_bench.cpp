@@ -1,0 +1,307 @@
+// The coverage trees on a synthetic 500 ha job: a 2 km x 2.5 km field worked
+// in 2.5 km passes, alternating in direction, with an 18.288 m boom of 8
+// sections (all on: one strip per fix), a fix every 0.33 m with 2 cm of
+// jitter, and adjacent passes overlapping by 0 to 0.5 m; overlap recording on.
+//
+// - BM_RebuildJob: rasterising the whole job from scratch, as a rebuild does
+//   (seconds), with the median and 99th percentile of one fix's write.
+// - BM_FixWriteIntoFullJob: one more pass, half a boom off the job's passes,
+//   written fix by fix into the full job's trees (median and p99).
+// - BM_Recall*: one screen's worth through a renderer that only counts: the
+//   running view at zoom 0 and 1 and the field review of the whole job.
+// - BM_Memory: live nodes, bytes per node with the allocator's overhead,
+//   MB per 100 ha for each tree, and the coverage file's size.
+#include "mapview/MVBaseRenderer.h"
+#include "mapview/MVQuadRecall.h"
+#include "mapview/MVQuadSave.h"
+#include "mapview/MVQuadWrite.h"
+#include "mapview/MVScene.h"
+#include "mapview/MVViewFRP.h"
+#include "mapview/MVViewRTP.h"
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float F_FIELD_X = 2000.0f, F_FIELD_Y = 2500.0f; // metres
+constexpr float F_BOOM = 18.288f;                         // 8 sections of 2.286 m
+constexpr float F_FIX_STEP = 0.33f;
+constexpr float F_JITTER = 0.02f;
+constexpr float F_MAX_OVERLAP = 0.5f;
+constexpr double D_HECTARES = 500.0;
+constexpr int I_WIDTH = 640, I_HEIGHT = 480;
+
+using Quad = std::array<float, 8>;
+
+// The strip each fix sprays: previous ends V0 (left) and V3 (right), current ends V1 and V2.
+std::vector<Quad> aPass(float fCentreX, bool bNorth, std::mt19937& clRandom)
+{
+    std::uniform_real_distribution<float> clJitter(-F_JITTER, F_JITTER);
+    std::vector<Quad> a;
+    const float fSide = bNorth ? 1.0f : -1.0f; // left of the heading is -x going north
+    float fPrevL = 0, fPrevR = 0, fPrevY = 0;
+    const int iFixes = static_cast<int>(F_FIELD_Y / F_FIX_STEP);
+    for (int i = 0; i <= iFixes; ++i) {
+        const float fAlong = static_cast<float>(i) * F_FIX_STEP;
+        const float y = (bNorth ? fAlong : F_FIELD_Y - fAlong) + clJitter(clRandom);
+        const float x = fCentreX + clJitter(clRandom);
+        const float fL = x - fSide * F_BOOM / 2, fR = x + fSide * F_BOOM / 2;
+        if (i > 0)
+            a.push_back({fPrevL, fPrevY, fL, y, fR, y, fPrevR, fPrevY});
+        fPrevL = fL;
+        fPrevR = fR;
+        fPrevY = y;
+    }
+    return a;
+}
+
+struct SJob {
+    std::vector<Quad> aFixes;
+    std::vector<float> afPassCentres;
+};
+
+const SJob& stJob()
+{
+    static const SJob* s_pst = [] {
+        SJob* pst = new SJob;
+        std::mt19937 clRandom(500);
+        std::uniform_real_distribution<float> clOverlap(0.0f, F_MAX_OVERLAP);
+        bool bNorth = true;
+        for (float x = F_BOOM / 2; x - F_BOOM / 2 < F_FIELD_X; x += F_BOOM - clOverlap(clRandom)) {
+            const std::vector<Quad> a = aPass(x, bNorth, clRandom);
+            pst->aFixes.insert(pst->aFixes.end(), a.begin(), a.end());
+            pst->afPassCentres.push_back(x);
+            bNorth = !bNorth;
+        }
+        return pst;
+    }();
+    return *s_pst;
+}
+
+struct STrees {
+    CMVQuadTree clPrimary, clSecondary;
+    CMVQuadWrite clWrite{&clPrimary, &clSecondary};
+};
+
+double dMicros(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double, std::micro>(d).count();
+}
+
+// Median and 99th percentile of the durations, microseconds.
+std::pair<double, double> stPercentiles(std::vector<double> ad)
+{
+    std::sort(ad.begin(), ad.end());
+    return {ad[ad.size() / 2], ad[static_cast<size_t>(static_cast<double>(ad.size()) * 0.99)]};
+}
+
+void vWrite(CMVQuadWrite& clWrite, const Quad& q)
+{
+    clWrite.SetQuad(q[0], q[1], q[2], q[3], q[4], q[5], q[6], q[7]);
+}
+
+// Writes the whole job; per-fix durations into pad when given.
+void vWriteJob(STrees& st, std::vector<double>* pad)
+{
+    for (const Quad& q : stJob().aFixes) {
+        const auto t0 = std::chrono::steady_clock::now();
+        vWrite(st.clWrite, q);
+        if (pad != nullptr)
+            pad->push_back(dMicros(std::chrono::steady_clock::now() - t0));
+    }
+}
+
+// The full job's trees, built once.
+STrees& stFull()
+{
+    static STrees* s_pst = [] {
+        STrees* pst = new STrees;
+        vWriteJob(*pst, nullptr);
+        return pst;
+    }();
+    return *s_pst;
+}
+
+long lNodes(const CMVQuadNode* pcl)
+{
+    if (pcl == nullptr)
+        return 0;
+    return 1 + lNodes(pcl->pclChild00()) + lNodes(pcl->pclChild01()) + lNodes(pcl->pclChild10()) +
+           lNodes(pcl->pclChild11());
+}
+
+void BM_Memory(benchmark::State& state)
+{
+    // Runs first, so the full job's trees are built here, and no freed node is waiting for reuse.
+    stJob();
+    const size_t uiBefore = ::mallinfo2().uordblks + ::mallinfo2().hblkhd;
+    STrees& st = stFull();
+    const size_t uiAfter = ::mallinfo2().uordblks + ::mallinfo2().hblkhd;
+    const double dNodes = static_cast<double>(CMVQuadNode::TotalNodeCount());
+    const double dBytesPerNode = static_cast<double>(uiAfter - uiBefore) / dNodes;
+    const double dPrimary = static_cast<double>(lNodes(st.clPrimary.GetRoot()));
+    const double dSecondary = static_cast<double>(lNodes(st.clSecondary.GetRoot()));
+    std::string strFile = "/tmp/quadbench-XXXXXX";
+    const int iFd = ::mkstemp(&strFile[0]);
+    if (iFd >= 0)
+        ::close(iFd);
+    double dFileBytes = 0;
+    for (auto _ : state) {
+        if (CMVQuadSave().Save(strFile.c_str(), 500000.0, 6000000.0, &st.clPrimary, &st.clSecondary) == 0) {
+            struct stat stInfo;
+            if (::stat(strFile.c_str(), &stInfo) == 0)
+                dFileBytes = static_cast<double>(stInfo.st_size);
+        }
+    }
+    ::unlink(strFile.c_str());
+    state.counters["nodes"] = dNodes;
+    state.counters["primary_nodes"] = dPrimary;
+    state.counters["secondary_nodes"] = dSecondary;
+    state.counters["bytes_per_node"] = dBytesPerNode;
+    state.counters["primary_MB_per_100ha"] = dPrimary * dBytesPerNode / 1e6 / (D_HECTARES / 100);
+    state.counters["secondary_MB_per_100ha"] = dSecondary * dBytesPerNode / 1e6 / (D_HECTARES / 100);
+    state.counters["file_MB"] = dFileBytes / 1e6;
+}
+BENCHMARK(BM_Memory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_RebuildJob(benchmark::State& state)
+{
+    const SJob& stJ = stJob();
+    std::vector<double> ad;
+    ad.reserve(stJ.aFixes.size());
+    for (auto _ : state) {
+        ad.clear();
+        auto pst = std::make_unique<STrees>();
+        vWriteJob(*pst, &ad);
+        state.PauseTiming();
+        pst.reset();
+        state.ResumeTiming();
+    }
+    const auto st = stPercentiles(ad);
+    state.counters["fixes"] = static_cast<double>(stJ.aFixes.size());
+    state.counters["passes"] = static_cast<double>(stJ.afPassCentres.size());
+    state.counters["fix_median_us"] = st.first;
+    state.counters["fix_p99_us"] = st.second;
+}
+BENCHMARK(BM_RebuildJob)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_FixWriteIntoFullJob(benchmark::State& state)
+{
+    STrees& st = stFull();
+    const SJob& stJ = stJob();
+    std::mt19937 clRandom(7);
+    // Between the two middle passes: half on each, every cell of it covered before.
+    const size_t uiMid = stJ.afPassCentres.size() / 2;
+    const std::vector<Quad> a = aPass((stJ.afPassCentres[uiMid] + stJ.afPassCentres[uiMid + 1]) / 2, true, clRandom);
+    std::vector<double> ad;
+    size_t i = 0;
+    for (auto _ : state) {
+        if (i == a.size())
+            break; // the pass is done: a second coat would write nothing new
+        const auto t0 = std::chrono::steady_clock::now();
+        vWrite(st.clWrite, a[i++]);
+        ad.push_back(dMicros(std::chrono::steady_clock::now() - t0));
+    }
+    const auto stP = stPercentiles(ad);
+    state.counters["fixes"] = static_cast<double>(ad.size());
+    state.counters["fix_median_us"] = stP.first;
+    state.counters["fix_p99_us"] = stP.second;
+}
+BENCHMARK(BM_FixWriteIntoFullJob)->Iterations(7500)->Unit(benchmark::kMicrosecond);
+
+// Counts what the recall draws; draws nothing.
+class CCountingRenderer : public IMVBaseRenderer {
+public:
+    long lPolygons = 0, lVertices = 0;
+    void LoadWorldMatrix(const float*) override {}
+    void LoadWorldIdentity() override {}
+    void LoadProjectionMatrix(const float*) override {}
+    void LoadProjectionIdentity() override {}
+    void SetColor(const float*) override {}
+    void SetLineWidth(float) override {}
+    void TranslateWorld(float, float) override {}
+    void TranslateWorld(float, float, float) override {}
+    void ZRotateWorld(float) override {}
+    void SetXYVertexPointer(const float*) override {}
+    void SetXYZVertexPointer(const float*) override {}
+    void DrawTriangleFan(int, int count) override
+    {
+        ++lPolygons;
+        lVertices += count;
+    }
+    void DrawTriangles(int, int) override {}
+    void DrawTriangles(const uint8_t*, int) override {}
+    void DrawLineLoop(int, int) override {}
+    void DrawLineStrip(int, int) override {}
+    void DrawLines(int, int) override {}
+    bool CheckForErrors() override { return false; }
+};
+
+void vCountRecall(benchmark::State& state, const CMVBaseView& clView, bool bPlan, float fVehicleX, float fVehicleY)
+{
+    STrees& st = stFull();
+    CMVQuadRecall clRecall(&st.clPrimary, &st.clSecondary);
+    const float* pfBox = clView.GetVisibleBox();
+    const CMVQuadAABB clWindow(pfBox[0], pfBox[1], pfBox[2], pfBox[3]);
+    const float fEyeHeight = clView.GetEyePosition()[2];
+    CCountingRenderer clRenderer;
+    for (auto _ : state) {
+        clRenderer.lPolygons = 0;
+        if (bPlan)
+            clRecall.Render(&clRenderer, 0, 0, &clWindow, fEyeHeight * 0.01f);
+        else
+            clRecall.Render(&clRenderer, 0, 0, &clWindow, fVehicleX, fVehicleY, fEyeHeight);
+    }
+    state.counters["polygons"] = static_cast<double>(clRenderer.lPolygons);
+    state.counters["window_w_m"] = pfBox[2] - pfBox[0];
+    state.counters["window_h_m"] = pfBox[3] - pfBox[1];
+}
+
+void BM_RecallRunningView(benchmark::State& state)
+{
+    CMVScene clScene;
+    CMVViewRTP clView;
+    // In the middle of the field, heading north along a pass.
+    const float x = stJob().afPassCentres[stJob().afPassCentres.size() / 2], y = F_FIELD_Y / 2;
+    clScene.SetSwathWidth(F_BOOM);
+    clScene.SetPosition(x, y);
+    clScene.SetVelocity(3, 1.5707964f);
+    clScene.vSetView(&clView);
+    clScene.SetViewportSize(I_WIDTH, I_HEIGHT);
+    clView.SetZoomLevel(static_cast<float>(state.range(0)));
+    clView.Update();
+    vCountRecall(state, clView, false, x, y);
+    state.counters["zoom"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_RecallRunningView)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_RecallFieldReview(benchmark::State& state)
+{
+    CMVScene clScene;
+    CMVViewFRP clView;
+    clScene.SetSwathWidth(F_BOOM);
+    clScene.SetExtents(0, 0, F_FIELD_X, F_FIELD_Y);
+    clScene.SetPosition(F_FIELD_X / 2, F_FIELD_Y / 2);
+    clScene.vSetView(&clView);
+    clScene.SetViewportSize(I_WIDTH, I_HEIGHT);
+    clView.ZoomExtents();
+    clView.Update();
+    vCountRecall(state, clView, true, 0, 0);
+}
+BENCHMARK(BM_RecallFieldReview)->Unit(benchmark::kMillisecond);
+
+
+} // namespace
