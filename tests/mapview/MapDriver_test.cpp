@@ -14,15 +14,20 @@
 #include "model/DataController.h"
 #include "model/OrvaneModel.h"
 
+#include "BoardRecord.h"
 #include "BoardRoot.h"
 #include "ChildTest.h"
 #include "FakeSignaller.h"
 #include "GuidanceDrive.h"
 #include "QtApp.h"
+#include "StandIns.h"
 #include "TextFile.h"
 #include "UtmFrame.h"
 
 #include "core/FileStuff.h"
+#include "devices/OrvaneLED.h"
+#include "fielddata/PolylineRecord.h"
+#include "fielddata/RecordObjectSet.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -333,6 +338,60 @@ TEST(MapDriverCoverageFile, CutFileRebuildsAndLeavesTheFilesAlone)
         emit st.clSignaller.LoadAppliedQuadtree();
         EXPECT_EQ(st.clDriver.pclGetAppliedLayer()->GetPrimaryTree()->GetRoot(), nullptr);
         EXPECT_EQ(strReadFile(stJob.strQuad()), strCut);
+    });
+}
+
+// The LED words the rebuild wrote, in order, as boardsim recorded them.
+std::vector<std::string> astrLedWrites()
+{
+    std::vector<std::string> astr;
+    for (const std::string& str : astrBoardRecord("/dev/ks8051_led KSLED_IOCT_"))
+        astr.push_back(str.substr(std::string("/dev/ks8051_led KSLED_IOCT_").size()));
+    return astr;
+}
+
+std::string strWord(int iLast, bool bCentre)
+{
+    bool ab[Orvane::LED::iNumLEDs] = {};
+    for (int i = 0; i <= iLast; ++i)
+        ab[i] = true;
+    ab[5] = bCentre;
+    char ac[32];
+    std::snprintf(ac, sizeof ac, "SETLEDS 0x%X", Orvane::LED::uiLedWord(ab));
+    return ac;
+}
+
+TEST(MapDriverCoverageFile, RebuildOfAThousandPositionsShowsProgressOnTheLightbar)
+{
+    vExpectInChild([] {
+        SJobFolder stJob;
+        CBoardSim clSim;
+        ASSERT_TRUE(clSim.bReady());
+        Orvane::LED::vSetBrightness(70);
+        ASSERT_EQ(Orvane::LED::iGetBrightness(), 178);
+        SDriverRig st;
+        st.clSets.pclApplied = new CRecordObjectSet(0, 0); // the data sets delete it
+        CPolylineRecord* pclRecord = new CPolylineRecord;
+        pclRecord->uiID = 1;
+        pclRecord->fWidth = 12.0f;
+        for (int i = 0; i < 1000; ++i) {
+            CPosition cl(512300.5 + i, 5012300.5, -1, -1);
+            pclRecord->vAddElement(&cl);
+        }
+        st.clSets.pclApplied->vAddElement(pclRecord);
+        vWriteFile(stJob.strApplied(), "records");
+        const std::vector<std::string> astrBefore = astrLedWrites();
+
+        emit st.clSignaller.LoadAppliedQuadtree(); // no "quadtree.dat": rebuild
+        EXPECT_DOUBLE_EQ(st.clDriver.dGetOriginEasting(), 512300.0);
+        EXPECT_NEAR(st.clDriver.pclGetAppliedLayer()->GetAppliedWidth(), 999.0f, 13.0f);
+        std::vector<std::string> astr = astrLedWrites();
+        astr.erase(astr.begin(), astr.begin() + static_cast<long>(astrBefore.size()));
+        const std::vector<std::string> astrExpected = {
+            "SETLEDS 0x0",        "BRIGHTNESS 30",       strWord(1, true),  strWord(3, false), strWord(6, true),
+            strWord(8, false),    strWord(10, true),     strWord(-1, true), "BRIGHTNESS 178"};
+        EXPECT_EQ(astr, astrExpected);
+        EXPECT_EQ(Orvane::LED::iGetBrightness(), 178); // 70 % stays 70 %
     });
 }
 
