@@ -37,13 +37,21 @@ void CMVLayerBoom::OnBoomSections(const std::vector<float>& points, uint32_t cur
     MarkSceneDirty();
 }
 
-void CMVLayerBoom::Draw(const CMVBaseView* view, IMVBaseRenderer* renderer)
+bool CMVLayerBoom::bBeginDraw(const CMVBaseView* view, IMVBaseRenderer* renderer, float* pfThickness) const
 {
     if (GetScene() == nullptr)
-        return;
+        return false;
     renderer->LoadWorldMatrix(view->GetViewMatrix());
     renderer->LoadProjectionMatrix(view->GetProjectionMatrix());
-    const float h = MVBoomShapes::fBarThickness(GetScene()->GetSwathWidth());
+    *pfThickness = MVBoomShapes::fBarThickness(GetScene()->GetSwathWidth());
+    return true;
+}
+
+void CMVLayerBoom::Draw(const CMVBaseView* view, IMVBaseRenderer* renderer)
+{
+    float h = 0.0f;
+    if (!bBeginDraw(view, renderer, &h))
+        return;
     float afRect[12];
     renderer->SetXYZVertexPointer(afRect);
     for (size_t i = 0; 4 * i + 3 < m_afPoints.size(); ++i) {

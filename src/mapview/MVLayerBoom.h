@@ -19,6 +19,10 @@ public:
 
 protected:
     CMVLayerBoom(const char* name, unsigned id);
+    // Loads the view's matrices and gives the rectangles' thickness (m);
+    // false without a scene (no swath width).
+    bool bBeginDraw(const CMVBaseView* view, IMVBaseRenderer* renderer, float* pfThickness) const;
+
     std::vector<float> m_afPoints; // four floats per section
     int m_iMask = 0;
 };

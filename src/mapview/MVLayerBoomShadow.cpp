@@ -1,10 +1,8 @@
 #include "mapview/MVLayerBoomShadow.h"
 
 #include "mapview/MVBaseRenderer.h"
-#include "mapview/MVBaseView.h"
 #include "mapview/MVBoomShapes.h"
 #include "mapview/MVLayerIds.h"
-#include "mapview/MVScene.h"
 
 CMVLayerBoomShadow::CMVLayerBoomShadow(unsigned id)
     : CMVLayerBoom("BoomShadow", id)
@@ -17,11 +15,9 @@ void CMVLayerBoomShadow::Draw(const CMVBaseView* view, IMVBaseRenderer* renderer
 {
     static const float s_afSpraying[3] = {0.0f, 0.125f, 0.05f};
     static const float s_afIdle[3] = {0.0f, 0.25f, 0.1f};
-    if (GetScene() == nullptr)
+    float h = 0.0f;
+    if (!bBeginDraw(view, renderer, &h))
         return;
-    renderer->LoadWorldMatrix(view->GetViewMatrix());
-    renderer->LoadProjectionMatrix(view->GetProjectionMatrix());
-    const float h = MVBoomShapes::fBarThickness(GetScene()->GetSwathWidth());
     float afRect[8];
     renderer->SetXYVertexPointer(afRect);
     for (size_t i = 0; 4 * i + 3 < m_afPoints.size(); ++i) {

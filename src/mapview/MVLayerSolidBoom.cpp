@@ -70,7 +70,9 @@ void CMVLayerSolidBoom::Draw(const CMVBaseView* view, IMVBaseRenderer* renderer)
     float afQuad[12] = {Q[1][0], Q[1][1], 0, Q[0][0], Q[0][1], 0, 0, 0, 0, 0, 0, 0};
     renderer->SetXYZVertexPointer(afQuad);
     float fSum = 0.0f;
-    for (size_t i = 0; i < n / 4; ++i) {
+    // Without a swath width there are no fractions to divide the bar by.
+    const size_t uiSections = w > 0.0f ? n / 4 : 0;
+    for (size_t i = 0; i < uiSections; ++i) {
         const float* s = p + 4 * i;
         fSum += std::sqrt((s[2] - s[0]) * (s[2] - s[0]) + (s[3] - s[1]) * (s[3] - s[1]));
         // The fraction of the bar up to this section's end divides by the

@@ -164,36 +164,34 @@ void CMVQuadRecall::RecallBoth()
     }
 }
 
+bool CMVQuadRecall::Visible(const CMVQuadAABB* box, float& side, float& centreX, float& centreY) const
+{
+    assert(box != nullptr);
+    if (!box->Overlaps(m_pclViewAABB))
+        return false;
+    side = box->GetWidth();
+    assert(side>0.0f);
+    centreX = box->m_fMinX + side * 0.5f;
+    centreY = box->m_fMinY + side * 0.5f;
+    return true;
+}
+
 void CMVQuadRecall::Recall(const CMVQuadNode* node, const CMVQuadAABB* box, bool overlap)
 {
     assert(node != nullptr);
     assert(box != nullptr);
-    if (!box->Overlaps(m_pclViewAABB))
+    float side, cx, cy;
+    if (!Visible(box, side, cx, cy))
         return;
-    const float side = box->GetWidth();
-    assert(side>0.0f);
-    const float half = side * 0.5f;
-    const float cx = box->m_fMinX + half, cy = box->m_fMinY + half;
     if (DepthReached(box, side) || node->Packed()) {
         Quad(box, cx, cy, node->bState(), overlap);
         return;
     }
-    if (node->pclChild00() != nullptr) {
-        const CMVQuadAABB cl(box->m_fMinX, box->m_fMinY, cx, cy);
-        Recall(node->pclChild00(), &cl, overlap);
-    }
-    if (node->pclChild01() != nullptr) {
-        const CMVQuadAABB cl(box->m_fMinX, cy, cx, box->m_fMaxY);
-        Recall(node->pclChild01(), &cl, overlap);
-    }
-    if (node->pclChild10() != nullptr) {
-        const CMVQuadAABB cl(cx, box->m_fMinY, box->m_fMaxX, cy);
-        Recall(node->pclChild10(), &cl, overlap);
-    }
-    if (node->pclChild11() != nullptr) {
-        const CMVQuadAABB cl(cx, cy, box->m_fMaxX, box->m_fMaxY);
-        Recall(node->pclChild11(), &cl, overlap);
-    }
+    CMVQuadAABB aclQuarter[4];
+    CMVQuadTree::GetQuarters(box, aclQuarter);
+    for (int i = 0; i < 4; ++i)
+        if (const CMVQuadNode* pcl = node->GetChild((i & 2) != 0, (i & 1) != 0))
+            Recall(pcl, &aclQuarter[i], overlap);
 }
 
 void CMVQuadRecall::RecallOverlap(const CMVQuadNode* node1, const CMVQuadNode* node2, const CMVQuadAABB* box)
@@ -201,12 +199,9 @@ void CMVQuadRecall::RecallOverlap(const CMVQuadNode* node1, const CMVQuadNode* n
     assert(node1 != nullptr);
     assert(node2 != nullptr);
     assert(box != nullptr);
-    if (!box->Overlaps(m_pclViewAABB))
+    float side, cx, cy;
+    if (!Visible(box, side, cx, cy))
         return;
-    const float side = box->GetWidth();
-    assert(side>0.0f);
-    const float half = side * 0.5f;
-    const float cx = box->m_fMinX + half, cy = box->m_fMinY + half;
     if (DepthReached(box, side)) {
         if (node2->Packed()) {
             Quad(box, cx, cy, 0x10, true);
@@ -221,12 +216,8 @@ void CMVQuadRecall::RecallOverlap(const CMVQuadNode* node1, const CMVQuadNode* n
         Quad(box, cx, cy, 0x10, true);
         return;
     }
-    const CMVQuadAABB aclQuarter[4] = {
-        CMVQuadAABB(box->m_fMinX, box->m_fMinY, cx, cy),
-        CMVQuadAABB(box->m_fMinX, cy, cx, box->m_fMaxY),
-        CMVQuadAABB(cx, box->m_fMinY, box->m_fMaxX, cy),
-        CMVQuadAABB(cx, cy, box->m_fMaxX, box->m_fMaxY),
-    };
+    CMVQuadAABB aclQuarter[4];
+    CMVQuadTree::GetQuarters(box, aclQuarter);
     if (node1->Packed()) {
         Quad(box, cx, cy, 0x10, false);
         for (int i = 0; i < 4; ++i)

@@ -39,6 +39,8 @@ public:
 
 private:
     void Draw(IMVBaseRenderer* renderer, float offsetX, float offsetY, const CMVQuadAABB* window);
+    // False when the node's box lies outside the view box; else its side and centre.
+    bool Visible(const CMVQuadAABB* box, float& side, float& centreX, float& centreY) const;
     void Quad(const CMVQuadAABB* box, float centreX, float centreY, quadByte state, bool overlap);
     void Recall(const CMVQuadNode* node, const CMVQuadAABB* box, bool overlap);
     void RecallOverlap(const CMVQuadNode* node1, const CMVQuadNode* node2, const CMVQuadAABB* box);

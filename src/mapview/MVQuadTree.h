@@ -190,6 +190,15 @@ public:
     }
     // The block's extent in metres, its last cell included.
     static void GetPathAABB(quadUint px, quadUint py, quadUint mask, CMVQuadAABB* aabb);
+    // The boxes of a square node's children 00, 01, 10, 11, split at its centre.
+    static void GetQuarters(const CMVQuadAABB* aabb, CMVQuadAABB quarters[4])
+    {
+        const float midX = aabb->m_fMinX + aabb->GetWidth() * 0.5f, midY = aabb->m_fMinY + aabb->GetWidth() * 0.5f;
+        quarters[0].Set(aabb->m_fMinX, aabb->m_fMinY, midX, midY);
+        quarters[1].Set(aabb->m_fMinX, midY, midX, aabb->m_fMaxY);
+        quarters[2].Set(midX, aabb->m_fMinY, aabb->m_fMaxX, midY);
+        quarters[3].Set(midX, midY, aabb->m_fMaxX, aabb->m_fMaxY);
+    }
 
 private:
     CMVQuadNode* m_pclRoot = nullptr;

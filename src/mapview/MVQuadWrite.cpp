@@ -95,29 +95,28 @@ void CMVQuadWrite::SetQuad(float x0, float y0, float x1, float y1, float x2, flo
         pclBox->Include(m_clAABB.m_fMinX, m_clAABB.m_fMinY);
         pclBox->Include(m_clAABB.m_fMaxX, m_clAABB.m_fMaxY);
     }
-    if (!m_bOverlap) {
-        WritePrimary();
-    } else {
+    if (m_bOverlap)
         *m_pclSecondaryTree->GetAABB() = m_clAABB;
-        WriteOverlap();
-    }
-}
-
-void CMVQuadWrite::WritePrimary()
-{
     quadUint px, py, mask;
     CMVQuadTree::GetShapePath(&m_clAABB, px, py, mask);
     CMVQuadAABB clBlock;
     CMVQuadTree::GetPathAABB(px, py, mask, &clBlock);
     if (clBlock.Degenerate())
         return;
-    const quadUint low = CMVQuadTree::GetHigh(mask);
+    if (m_bOverlap)
+        WriteOverlap(&clBlock, px, py, CMVQuadTree::GetHigh(mask));
+    else
+        WritePrimary(&clBlock, px, py, CMVQuadTree::GetHigh(mask));
+}
+
+void CMVQuadWrite::WritePrimary(const CMVQuadAABB* block, quadUint px, quadUint py, quadUint low)
+{
     CMVQuadNode* pclRoot = m_pclPrimaryTree->GetRoot();
     if (pclRoot != nullptr) {
-        TraceToHead(pclRoot, &clBlock, px, py, CMVQuadTree::HEAD_BIT, low);
+        TraceToHead(pclRoot, block, px, py, CMVQuadTree::HEAD_BIT, low);
         pclRoot->Pack();
     } else {
-        CMVQuadNode* pclNode = CreateFromHead(&clBlock, px, py, CMVQuadTree::HEAD_BIT, low);
+        CMVQuadNode* pclNode = CreateFromHead(block, px, py, CMVQuadTree::HEAD_BIT, low);
         if (pclNode != nullptr)
             m_pclPrimaryTree->SetRoot(pclNode);
     }
@@ -186,25 +185,15 @@ void CMVQuadWrite::SetShape(CMVQuadNode* node, const CMVQuadAABB* aabb, int firs
         return;
     }
     const float quarter = half * 0.5f;
-    const quadUint child = high >> 1;
-    CMVQuadNode* pcl;
-    const CMVQuadAABB cl00(aabb->m_fMinX, aabb->m_fMinY, midX, midY);
-    pcl = CheckChildSetShape(node->pclChild00(), &cl00, first, aabb->m_fMinX + quarter, aabb->m_fMinY + quarter,
-                             child);
-    if (pcl != nullptr)
-        node->SetChild00(pcl);
-    const CMVQuadAABB cl01(aabb->m_fMinX, midY, midX, aabb->m_fMaxY);
-    pcl = CheckChildSetShape(node->pclChild01(), &cl01, first, aabb->m_fMinX + quarter, midY + quarter, child);
-    if (pcl != nullptr)
-        node->SetChild01(pcl);
-    const CMVQuadAABB cl10(midX, aabb->m_fMinY, aabb->m_fMaxX, midY);
-    pcl = CheckChildSetShape(node->pclChild10(), &cl10, first, midX + quarter, aabb->m_fMinY + quarter, child);
-    if (pcl != nullptr)
-        node->SetChild10(pcl);
-    const CMVQuadAABB cl11(midX, midY, aabb->m_fMaxX, aabb->m_fMaxY);
-    pcl = CheckChildSetShape(node->pclChild11(), &cl11, first, midX + quarter, midY + quarter, child);
-    if (pcl != nullptr)
-        node->SetChild11(pcl);
+    CMVQuadAABB aclBox[4];
+    CMVQuadTree::GetQuarters(aabb, aclBox);
+    for (int i = 0; i < 4; ++i) {
+        const bool x = (i & 2) != 0, y = (i & 1) != 0;
+        CMVQuadNode* pcl = CheckChildSetShape(node->GetChild(x, y), &aclBox[i], first, aclBox[i].m_fMinX + quarter,
+                                              aclBox[i].m_fMinY + quarter, high >> 1);
+        if (pcl != nullptr)
+            node->SetChild(x, y, pcl);
+    }
     node->Pack();
 }
 
@@ -238,32 +227,25 @@ CMVQuadNode* CMVQuadWrite::CheckChildSetShape(CMVQuadNode* child, const CMVQuadA
     return nullptr;
 }
 
-void CMVQuadWrite::WriteOverlap()
+void CMVQuadWrite::WriteOverlap(const CMVQuadAABB* block, quadUint px, quadUint py, quadUint low)
 {
-    quadUint px, py, mask;
-    CMVQuadTree::GetShapePath(&m_clAABB, px, py, mask);
-    CMVQuadAABB clBlock;
-    CMVQuadTree::GetPathAABB(px, py, mask, &clBlock);
-    if (clBlock.Degenerate())
-        return;
-    const quadUint low = CMVQuadTree::GetHigh(mask);
     CMVQuadNode* pclPrimary = m_pclPrimaryTree->GetRoot();
     CMVQuadNode* pclSecondary = m_pclSecondaryTree->GetRoot();
     if (pclPrimary == nullptr) {
-        CMVQuadNode* pclNode = CreateFromHead(&clBlock, px, py, CMVQuadTree::HEAD_BIT, low);
+        CMVQuadNode* pclNode = CreateFromHead(block, px, py, CMVQuadTree::HEAD_BIT, low);
         if (pclNode != nullptr) {
             pclNode->Pack();
             m_pclPrimaryTree->SetRoot(pclNode);
         }
     } else if (pclSecondary == nullptr) {
-        CMVQuadNode* pclNode = TracePrimaryCreateSecondary(pclPrimary, &clBlock, px, py, CMVQuadTree::HEAD_BIT, low);
+        CMVQuadNode* pclNode = TracePrimaryCreateSecondary(pclPrimary, block, px, py, CMVQuadTree::HEAD_BIT, low);
         if (pclNode != nullptr) {
             pclNode->Pack();
             m_pclSecondaryTree->SetRoot(pclNode);
         }
         pclPrimary->Pack();
     } else {
-        TraceToHeadOverlap(pclPrimary, pclSecondary, &clBlock, px, py, CMVQuadTree::HEAD_BIT, low);
+        TraceToHeadOverlap(pclPrimary, pclSecondary, block, px, py, CMVQuadTree::HEAD_BIT, low);
         pclPrimary->Pack();
         pclSecondary->Pack();
     }
@@ -350,14 +332,9 @@ void CMVQuadWrite::SetShapeOverlap(CMVQuadNode* node1, CMVQuadNode* node2, const
     assert(high>0x00);
     const float size = aabb->GetWidth();
     assert(size>0.0f);
-    const float half = size * 0.5f, quarter = half * 0.5f;
-    const float midX = aabb->m_fMinX + half, midY = aabb->m_fMinY + half;
-    const CMVQuadAABB aclBox[4] = {
-        CMVQuadAABB(aabb->m_fMinX, aabb->m_fMinY, midX, midY),
-        CMVQuadAABB(aabb->m_fMinX, midY, midX, aabb->m_fMaxY),
-        CMVQuadAABB(midX, aabb->m_fMinY, aabb->m_fMaxX, midY),
-        CMVQuadAABB(midX, midY, aabb->m_fMaxX, aabb->m_fMaxY),
-    };
+    const float quarter = size * 0.25f;
+    CMVQuadAABB aclBox[4];
+    CMVQuadTree::GetQuarters(aabb, aclBox);
     for (int i = 0; i < 4; ++i) {
         const bool x = (i & 2) != 0, y = (i & 1) != 0;
         CMVQuadNode* child1 = node1->GetChild(x, y);

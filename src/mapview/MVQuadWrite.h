@@ -28,8 +28,9 @@ public:
     void SetQuad(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3);
 
 private:
-    void WritePrimary();
-    void WriteOverlap();
+    // block: the box of the shape's block, its lowest cell (px, py) and level low.
+    void WritePrimary(const CMVQuadAABB* block, quadUint px, quadUint py, quadUint low);
+    void WriteOverlap(const CMVQuadAABB* block, quadUint px, quadUint py, quadUint low);
     CMVQuadNode* CreateFromHead(const CMVQuadAABB* aabb, quadUint px, quadUint py, quadUint high, quadUint low);
     void TraceToHead(CMVQuadNode* node, const CMVQuadAABB* aabb, quadUint px, quadUint py, quadUint high,
                      quadUint low);

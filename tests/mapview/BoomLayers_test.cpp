@@ -9,8 +9,8 @@
 
 #include "geometry/Constants.h"
 
+#include "LayerRig.h"
 #include "PlanView.h"
-#include "RecordingRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ namespace {
 using TestSupport::CRecordingRenderer;
 using TestSupport::SRendererCall;
 
-std::vector<float> afColour(const SRendererCall& st) { return {st.afColour[0], st.afColour[1], st.afColour[2]}; }
+using TestSupport::afColourOf;
 
 const std::vector<float> G_AFWHITE = {1, 1, 1}, G_AFBLACK = {0, 0, 0};
 
@@ -49,26 +49,19 @@ protected:
     void SetUp() override
     {
         m_clScene.SetSwathWidth(12);
-        TestSupport::vLookDownOn(m_clView, 6, 0, 20);
+        TestSupport::vLookDownOn(m_clRig.clView, 6, 0, 20);
     }
     template <class L>
     L* pclAdd()
     {
-        L* pcl = new L(L::GetLayerId());
-        m_clScene.AddLayer(pcl);
-        return pcl;
+        return m_clRig.pclAdd<L>();
     }
-    CRecordingRenderer clDraw(CMVBaseLayer* pclLayer)
-    {
-        CRecordingRenderer clRec;
-        pclLayer->Draw(&m_clView, &clRec);
-        return clRec;
-    }
+    CRecordingRenderer clDraw(CMVBaseLayer* pclLayer) { return m_clRig.clDraw(pclLayer); }
 
     // Two 6 m sections along x, the boom 12 m long.
     const std::vector<float> m_afTwoSections = {0, 0, 6, 0, 6, 0, 12, 0};
-    CMVBaseView m_clView{false};
-    CMVSceneEx m_clScene;
+    TestSupport::CLayerRig m_clRig;
+    CMVSceneEx& m_clScene = m_clRig.clScene;
 };
 
 TEST_F(BoomLayers, SolidBoomFillsTheSprayingSectionsByTheirShareOfTheSwath)
@@ -95,15 +88,15 @@ TEST_F(BoomLayers, SolidBoomFillsTheSprayingSectionsByTheirShareOfTheSwath)
         ASSERT_EQ(clRec.uiCount("DrawTriangleFan"), c.aafFills.size()) << c.uiMask;
         for (size_t i = 0; i < c.aafFills.size(); ++i) {
             vExpectNear(afXY(clRec.stCall("DrawTriangleFan", i)), c.aafFills[i], "fill");
-            EXPECT_EQ(afColour(clRec.stCall("DrawTriangleFan", i)), G_AFWHITE);
+            EXPECT_EQ(afColourOf(clRec.stCall("DrawTriangleFan", i)), G_AFWHITE);
         }
         // One divider between the two sections, then the outline of the whole bar.
         ASSERT_EQ(clRec.uiCount("DrawLines"), 1u);
         vExpectNear(afXY(clRec.stCall("DrawLines")), {6, -h, 6, h}, "divider");
-        EXPECT_EQ(afColour(clRec.stCall("DrawLines")), G_AFBLACK);
+        EXPECT_EQ(afColourOf(clRec.stCall("DrawLines")), G_AFBLACK);
         const SRendererCall& stOutline = clRec.stCall("DrawLineLoop");
         vExpectNear(afXY(stOutline), {0, h, 0, -h, 12, -h, 12, h}, "outline");
-        EXPECT_EQ(afColour(stOutline), G_AFBLACK);
+        EXPECT_EQ(afColourOf(stOutline), G_AFBLACK);
         EXPECT_EQ(stOutline.iVertexSize, 3);
         EXPECT_EQ(clRec.astCalls.back().strName, "CheckForErrors");
     }
@@ -172,13 +165,13 @@ TEST_F(BoomLayers, BoomAndShadowDrawARectanglePerSection)
     ASSERT_EQ(clBoom.uiCount("DrawTriangleFan"), 1u);
     vExpectNear(afXY(clBoom.stCall("DrawTriangleFan")), {6, h, 6, -h, 12, -h, 12, h}, "filled section 2");
     vExpectNear(afXY(clBoom.stCall("DrawLineLoop", 0)), {0, h, 0, -h, 6, -h, 6, h}, "section 0 outline");
-    EXPECT_EQ(afColour(clBoom.stCall("DrawLineLoop", 1)), G_AFBLACK);
+    EXPECT_EQ(afColourOf(clBoom.stCall("DrawLineLoop", 1)), G_AFBLACK);
 
     const CRecordingRenderer clShadow = clDraw(pclShadow);
     ASSERT_EQ(clShadow.uiCount("DrawTriangleFan"), 2u);
     EXPECT_EQ(clShadow.stCall("DrawTriangleFan", 0).iVertexSize, 2);
-    EXPECT_EQ(afColour(clShadow.stCall("DrawTriangleFan", 0)), (std::vector<float>{0, 0.25f, 0.1f}));
-    EXPECT_EQ(afColour(clShadow.stCall("DrawTriangleFan", 1)), (std::vector<float>{0, 0.125f, 0.05f}));
+    EXPECT_EQ(afColourOf(clShadow.stCall("DrawTriangleFan", 0)), (std::vector<float>{0, 0.25f, 0.1f}));
+    EXPECT_EQ(afColourOf(clShadow.stCall("DrawTriangleFan", 1)), (std::vector<float>{0, 0.125f, 0.05f}));
 }
 
 TEST_F(BoomLayers, FixedBoomHangsThreeMetreSectionsBehindTheVehicle)

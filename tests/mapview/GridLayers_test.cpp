@@ -5,8 +5,8 @@
 #include "mapview/MVLayerScalingGrid.h"
 #include "mapview/MVRendererQt.h"
 
+#include "LayerRig.h"
 #include "PlanView.h"
-#include "RecordingRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +99,8 @@ TEST(ScalingGrid, LinesStartAtTheMultipleNearestZero)
 
 TEST(ScalingGrid, AGridBeyondItsHundredSegmentsIsSkipped)
 {
+    CMVBaseView clView(true);
+    TestSupport::vLookDownOn(clView, 0, 0, 50);
     CMVLayerScalingGrid clLayer(CMVLayerScalingGrid::GetLayerId());
     struct {
         float afBox[4];
@@ -111,15 +113,20 @@ TEST(ScalingGrid, AGridBeyondItsHundredSegmentsIsSkipped)
         {{0, 0, 0, 0}, 0.0, 0},        // no ground, no spacing
     };
     for (const auto& c : astCases) {
+        // A draw first points the renderer at the layer's vertex array.
         CRecordingRenderer clRec;
-        float afVertices[1] = {0};
-        clRec.SetXYVertexPointer(afVertices); // replaced by the layer's own below
+        clLayer.Draw(&clView, &clRec);
         clRec.vClear();
         clLayer.DrawGrid(&clRec, c.afBox, c.g);
-        if (c.iVertices == 0)
+        if (c.iVertices == 0) {
             EXPECT_EQ(clRec.uiCount("DrawLines"), 0u) << c.afBox[3];
-        else
-            EXPECT_EQ(clRec.stCall("DrawLines").afArgs, (std::vector<float>{0, float(c.iVertices)}));
+        } else {
+            const SRendererCall& st = clRec.stCall("DrawLines");
+            EXPECT_EQ(st.afArgs, (std::vector<float>{0, float(c.iVertices)}));
+            // The last segment: the row at y = 49 across the box.
+            EXPECT_EQ(std::vector<float>(st.afVertices.end() - 4, st.afVertices.end()),
+                      (std::vector<float>{0, 49, 50, 49}));
+        }
     }
 }
 
@@ -136,14 +143,7 @@ TEST(ScalingGrid, NoLineInTheBoxIssuesNoDraw)
     ASSERT_EQ(clRec.uiCount("DrawLines"), 1u);
     EXPECT_EQ(stLines(clRec.stCall("DrawLines")).afX, (std::vector<float>{-140, -130, -120}));
 
-    QImage clImage(300, 300, QImage::Format_RGB32);
-    clImage.fill(Qt::white);
-    QPainter clPainter(&clImage);
-    CMVRendererQt* pclQt = CMVRendererQt::pclGetInstance();
-    pclQt->PrepareForUpdate(&clPainter, 300, 300);
-    clLayer.Draw(&clView, pclQt);
-    pclQt->EndUpdate();
-    clPainter.end();
+    const QImage clImage = TestSupport::clPaintWithQt(clLayer, clView, 300, 300, Qt::white);
     // The fine line at x = -130 crosses the middle of the picture.
     int iFine = 0;
     for (int x = 147; x <= 152; ++x)

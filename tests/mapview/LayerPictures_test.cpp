@@ -30,6 +30,7 @@
 #include "guidance/Window.h"
 
 #include "GuidanceDrive.h"
+#include "LayerRig.h"
 #include "LocalPlane.h"
 #include "MapPictures.h"
 #include "QuadCells.h"
@@ -363,10 +364,10 @@ protected:
             ++iSeen;
             ++rstCounts.clSeen[st.pcWhat];
             // GL's picture is upright too, so the same pixel.
-            EXPECT_TRUE(bNear(clGL.pixel(x, y), st.rgb))
+            EXPECT_TRUE(bNearRgb(clGL.pixel(x, y), st.rgb, 2))
                 << strName << ": " << st.pcWhat << " at u " << st.u << " v " << st.v << " GL pixel " << x << ","
                 << y << " " << std::hex << clGL.pixel(x, y) << " for " << st.rgb;
-            EXPECT_TRUE(bNear(clQt.pixel(x, y), st.rgb))
+            EXPECT_TRUE(bNearRgb(clQt.pixel(x, y), st.rgb, 2))
                 << strName << ": " << st.pcWhat << " at u " << st.u << " v " << st.v << " Qt pixel " << x << ","
                 << y << " " << std::hex << clQt.pixel(x, y) << " for " << st.rgb;
         }
@@ -423,12 +424,6 @@ protected:
                 return true;
         }
         return false;
-    }
-    // The renderers convert colours with a rounding step of their own.
-    static bool bNear(QRgb a, QRgb b)
-    {
-        return std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2 &&
-               std::abs(qBlue(a) - qBlue(b)) <= 2;
     }
 
     // The segments the debug layer draws in this view (scene x0, y0, x1, y1).

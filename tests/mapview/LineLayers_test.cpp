@@ -5,8 +5,8 @@
 #include "mapview/MVLayerGuideline.h"
 #include "mapview/MVSceneEx.h"
 
+#include "LayerRig.h"
 #include "PlanView.h"
-#include "RecordingRenderer.h"
 #include "UtmFrame.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ namespace {
 using TestSupport::CRecordingRenderer;
 using TestSupport::SRendererCall;
 
-std::vector<float> afColour(const SRendererCall& st) { return {st.afColour[0], st.afColour[1], st.afColour[2]}; }
+using TestSupport::afColourOf;
 std::vector<float> afMatrix(const float* pf) { return std::vector<float>(pf, pf + 16); }
 
 class LineLayers : public ::testing::Test {
@@ -31,18 +31,12 @@ protected:
     template <class L>
     L* pclAdd()
     {
-        L* pcl = new L(L::GetLayerId());
-        m_clScene.AddLayer(pcl);
-        return pcl;
+        return m_clRig.pclAdd<L>();
     }
-    CRecordingRenderer clDraw(CMVBaseLayer* pclLayer)
-    {
-        CRecordingRenderer clRec;
-        pclLayer->Draw(&m_clView, &clRec);
-        return clRec;
-    }
-    CMVBaseView m_clView{false};
-    CMVSceneEx m_clScene;
+    CRecordingRenderer clDraw(CMVBaseLayer* pclLayer) { return m_clRig.clDraw(pclLayer); }
+    TestSupport::CLayerRig m_clRig;
+    CMVBaseView& m_clView = m_clRig.clView;
+    CMVSceneEx& m_clScene = m_clRig.clScene;
 };
 
 TEST_F(LineLayers, GuidePolylinesGoToTheirPassGroupAndPassZeroIsDrawnLast)
@@ -84,7 +78,7 @@ TEST_F(LineLayers, GuidePolylinesGoToTheirPassGroupAndPassZeroIsDrawnLast)
     for (size_t i = 0; i < 3; ++i) {
         const SRendererCall& st = clRec.stCall("DrawLineStrip", i);
         EXPECT_EQ(st.afVertices, astDraws[i].afVertices) << i;
-        EXPECT_EQ(afColour(st), astDraws[i].afColour) << i;
+        EXPECT_EQ(afColourOf(st), astDraws[i].afColour) << i;
         EXPECT_EQ(st.fLineWidth, astDraws[i].fWidth) << i;
         EXPECT_EQ(clRec.stCall("LoadWorldMatrix", i).afArgs, afMatrix(astDraws[i].pfWorld)) << i;
     }
@@ -107,8 +101,8 @@ TEST_F(LineLayers, ABPointsDrawAHexagonAtEachValidPoint)
                                         "TranslateWorld", "SetColor", "DrawTriangleFan", "SetColor",
                                         "DrawLineLoop", "CheckForErrors"}));
     EXPECT_EQ(clRec.stCall("TranslateWorld").afArgs, (std::vector<float>{30, 40}));
-    EXPECT_EQ(afColour(clRec.stCall("DrawTriangleFan")), (std::vector<float>{0, 0.7f, 0.3f}));
-    EXPECT_EQ(afColour(clRec.stCall("DrawLineLoop")), (std::vector<float>{0, 0, 0}));
+    EXPECT_EQ(afColourOf(clRec.stCall("DrawTriangleFan")), (std::vector<float>{0, 0.7f, 0.3f}));
+    EXPECT_EQ(afColourOf(clRec.stCall("DrawLineLoop")), (std::vector<float>{0, 0, 0}));
     // A hexagon of radius 2 from angle 0.
     const std::vector<float>& af = clRec.stCall("DrawTriangleFan").afVertices;
     ASSERT_EQ(af.size(), 12u);
@@ -122,7 +116,7 @@ TEST_F(LineLayers, ABPointsDrawAHexagonAtEachValidPoint)
     clRec = clDraw(pclPoints);
     ASSERT_EQ(clRec.uiCount("DrawTriangleFan"), 2u);
     EXPECT_EQ(clRec.stCall("TranslateWorld", 0).afArgs, (std::vector<float>{-5, 6}));
-    EXPECT_EQ(afColour(clRec.stCall("DrawTriangleFan", 0)), (std::vector<float>{0, 0.5f, 0.5f}));
+    EXPECT_EQ(afColourOf(clRec.stCall("DrawTriangleFan", 0)), (std::vector<float>{0, 0.5f, 0.5f}));
     pclPoints->Reset();
     EXPECT_TRUE(clDraw(pclPoints).astCalls.empty());
 }
@@ -152,7 +146,7 @@ TEST_F(LineLayers, RecordingABoundaryClearsTheClosedOnesAndDrawsThePath)
     clRec = clDraw(pclBoundary);
     EXPECT_EQ(clRec.uiCount("DrawLineLoop"), 0u);
     EXPECT_EQ(clRec.stCall("DrawLineStrip").afVertices, (std::vector<float>{2, 3, 2, 3}));
-    EXPECT_EQ(afColour(clRec.stCall("DrawLineStrip")), (std::vector<float>{0.5f, 1, 1}));
+    EXPECT_EQ(afColourOf(clRec.stCall("DrawLineStrip")), (std::vector<float>{0.5f, 1, 1}));
     // The simplifier keeps the first point it sees; along a straight line
     // after it only the live end moves.
     for (float y = 4; y <= 40; y += 1)

@@ -7,6 +7,8 @@
 
 #include "TextFile.h"
 
+#include "QuadCells.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -18,18 +20,11 @@ using TestSupport::CFileTest;
 
 namespace {
 
-CMVQuadNode* pclPacked()
-{
-    CMVQuadNode* pcl = new CMVQuadNode;
-    pcl->SetFull();
-    return pcl;
-}
-
 // A root whose only child, 00, is packed.
 CMVQuadNode* pclRootWithChild00()
 {
     CMVQuadNode* pcl = new CMVQuadNode;
-    pcl->SetChild00(pclPacked());
+    pcl->SetChild00(TestSupport::pclPackedNode());
     return pcl;
 }
 
@@ -97,10 +92,10 @@ TEST_F(QuadFile, NodeStreamsByteForByte)
         CMVQuadNode* pclSecondary;
         std::string strBytes;
     } ast[] = {
-        {"packed root", pclPacked(), nullptr, strHeader(1) + std::string("\x00", 1)},
+        {"packed root", TestSupport::pclPackedNode(), nullptr, strHeader(1) + std::string("\x00", 1)},
         {"only child 00, packed", pclRootWithChild00(), nullptr, strHeader(1) + "\x10"},
         // Nibbles 0 | 1 0: the secondary tree's first nibble shares the primary's byte.
-        {"both trees", pclPacked(), pclRootWithChild00(), strHeader(2) + std::string("\x01\x00", 2)},
+        {"both trees", TestSupport::pclPackedNode(), pclRootWithChild00(), strHeader(2) + std::string("\x01\x00", 2)},
         {"both trees, even", pclRootWithChild00(), pclRootWithChild00(), strHeader(2) + std::string("\x10\x10", 2)},
     };
     for (const auto& st : ast) {
@@ -177,7 +172,7 @@ TEST_F(QuadFile, NumbersIgnoreACommaLocale)
         GTEST_SKIP() << "no locale with a decimal comma";
     }
     CMVQuadTree clPrimary;
-    clPrimary.SetRoot(pclPacked());
+    clPrimary.SetRoot(TestSupport::pclPackedNode());
     clPrimary.GetAABB()->Set(1, 2, 3, 4);
     const std::string strFile = strPath("quadtree.dat");
     const int iSaved = CMVQuadSave().Save(strFile.c_str(), 500000.5, 6000000.25, &clPrimary, nullptr);
@@ -267,6 +262,53 @@ TEST_F(QuadFile, SaveReportsFilesItCannotWrite)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "File wouldn't open (" + strMissing + ")\n");
     // A full device: the write fails and is not reported as success.
     EXPECT_EQ(iSave("/dev/full", &m_clSecondary), -2);
+}
+
+TEST(QuadDebugger, ValidityCatchesBrokenTrees)
+{
+    CMVQuadTree clPrimary, clSecondary;
+    EXPECT_TRUE(CMVQuadDebugger::CheckValidity(&clPrimary, &clSecondary));
+    clPrimary.SetRoot(pclRootWithChild00());
+    EXPECT_TRUE(CMVQuadDebugger::CheckValidity(&clPrimary, &clSecondary));
+    testing::internal::CaptureStdout();
+    {
+        // A node alive outside the trees.
+        CMVQuadNode clStray;
+        EXPECT_FALSE(CMVQuadDebugger::CheckValidity(&clPrimary, &clSecondary));
+    }
+    // A secondary tree covering more than the primary one.
+    clSecondary.SetRoot(TestSupport::pclPackedNode());
+    EXPECT_FALSE(CMVQuadDebugger::CheckValidity(&clPrimary, &clSecondary));
+    clSecondary.Clear();
+    // A chain of child-00 nodes deeper than a single cell.
+    CMVQuadNode* pclDeep = TestSupport::pclPackedNode();
+    for (int i = 0; i < 33; ++i) {
+        CMVQuadNode* pcl = new CMVQuadNode;
+        pcl->SetChild00(pclDeep);
+        pclDeep = pcl;
+    }
+    clPrimary.Clear();
+    clPrimary.SetRoot(pclDeep);
+    EXPECT_FALSE(CMVQuadDebugger::CheckValidity(&clPrimary, nullptr));
+    testing::internal::GetCapturedStdout();
+}
+
+TEST(QuadDebugger, PrintShowsBothTreesInPairs)
+{
+    CMVQuadTree clPrimary, clSecondary;
+    clPrimary.SetRoot(pclRootWithChild00());
+    CMVQuadNode* pclSecondary = new CMVQuadNode;
+    pclSecondary->SetChild00(pclRootWithChild00());
+    clSecondary.SetRoot(pclSecondary);
+    testing::internal::CaptureStdout();
+    CMVQuadDebugger::Print(&clPrimary, &clSecondary, clPrimary.GetRoot());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "0:[0x11*][0x11] <<====\n"
+              "  1:[0x10][0x11]\n"
+              "    2:[NULL][0x10]\n");
+    testing::internal::CaptureStdout();
+    CMVQuadDebugger::Print(&clPrimary, &clSecondary, clSecondary.GetRoot());
+    EXPECT_EQ(testing::internal::GetCapturedStdout().substr(0, 23), "0:[0x11][0x11*] <<====\n");
 }
 
 } // namespace

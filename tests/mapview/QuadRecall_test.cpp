@@ -4,9 +4,15 @@
 // back exactly the trees' cells.
 #include "mapview/MVQuadRecall.h"
 #include "mapview/MVQuadWrite.h"
+#include "mapview/MVRendererQt.h"
 
+#include "MapPictures.h"
 #include "QuadCells.h"
 #include "RecordingRenderer.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -27,13 +33,6 @@ using Colour = std::array<float, 3>;
 const Colour clApplied{0.15f, 0.25f, 1.0f};
 const Colour clOverlap{0.95f, 0.25f, 0.0f};
 
-CMVQuadNode* pclPacked()
-{
-    CMVQuadNode* pcl = new CMVQuadNode;
-    pcl->SetFull();
-    return pcl;
-}
-
 // A node whose children (all packed) are those of the pattern's bits; 0 gives a packed node.
 CMVQuadNode* pclPattern(int iBits)
 {
@@ -42,7 +41,7 @@ CMVQuadNode* pclPattern(int iBits)
         pcl->SetFull();
     for (int i = 0; i < 4; ++i)
         if ((iBits & (1 << i)) != 0)
-            pcl->SetChild((i & 2) != 0, (i & 1) != 0, pclPacked());
+            pcl->SetChild((i & 2) != 0, (i & 1) != 0, TestSupport::pclPackedNode());
     return pcl;
 }
 
@@ -225,6 +224,22 @@ TEST(QuadRecall, WindowInsideAPackedNodeDrawsItsBlock)
         EXPECT_NEAR(af[i], afExpected[i], 1e-4);
 }
 
+TEST(QuadRecall, WindowEndingInsideACellDrawsThatCell)
+{
+    // Only cell (2, 2) is covered; the window ends 0.05 m into it, beyond the
+    // block edge at 0.6 m that the cell below the maximum would give.
+    CMVQuadTree clTree;
+    CMVQuadWrite clWrite(&clTree, nullptr);
+    clWrite.SetQuad(0.65f, 0.65f, 0.85f, 0.65f, 0.85f, 0.85f, 0.65f, 0.85f);
+    ASSERT_EQ(setCells(clTree.GetRoot()), (CellSet{{2, 2}}));
+    CMVQuadRecall clRecall(&clTree, nullptr);
+    CRecordingRenderer clRec;
+    const CMVQuadAABB clWindow(0.05f, 0.05f, 0.65f, 0.65f);
+    clRecall.Render(&clRec, 0, 0, &clWindow, 0.3f);
+    ASSERT_EQ(clRec.uiCount("DrawTriangleFan"), 1u);
+    EXPECT_NEAR(clRec.stCall("DrawTriangleFan").afVertices[0], 0.6f, 1e-5);
+}
+
 // Cells whose centres lie inside a convex polygon of the draw.
 void vRasterise(const SRendererCall& st, CellSet& set)
 {
@@ -282,6 +297,51 @@ TEST(QuadRecall, FullResolutionRecallGivesBackEveryCell)
             EXPECT_FALSE(setOverlap.empty());
         }
     }
+}
+
+TEST(QuadRecall, PictureOfTwoOverlappingPasses)
+{
+    // Two tilted 10 m passes, 2 m apart at the bottom, overlapping by 1 m at
+    // the top; the picture shows 0..20 x 0..20 m at 400 x 400 pixels.
+    CMVQuadTree clPrimary, clSecondary;
+    CMVQuadWrite clWrite(&clPrimary, &clSecondary);
+    clWrite.SetQuad(0.1f, 0.1f, 10.1f, 0.1f, 10.6f, 19.9f, 0.6f, 19.9f);
+    clWrite.SetQuad(12.1f, 0.1f, 22.1f, 0.1f, 19.6f, 19.9f, 9.6f, 19.9f);
+    const int iSide = 400;
+    QImage clImage(iSide, iSide, QImage::Format_RGB32);
+    clImage.fill(QColor::fromRgbF(TestSupport::pfFieldColour()[0], TestSupport::pfFieldColour()[1],
+                                  TestSupport::pfFieldColour()[2]));
+    {
+        QPainter clPainter(&clImage);
+        CMVRendererQt* pclRenderer = CMVRendererQt::pclGetInstance();
+        pclRenderer->PrepareForUpdate(&clPainter, iSide, iSide);
+        pclRenderer->LoadProjectionIdentity();
+        // 0..20 m onto -1..1 on both axes.
+        const float afWorld[16] = {0.1f, 0, 0, 0, 0, 0.1f, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
+        pclRenderer->LoadWorldMatrix(afWorld);
+        CMVQuadRecall clRecall(&clPrimary, &clSecondary);
+        const CMVQuadAABB clWindow(0, 0, 20, 20);
+        clRecall.Render(pclRenderer, 0, 0, &clWindow, 20.0f / iSide);
+        pclRenderer->EndUpdate();
+    }
+    ASSERT_TRUE(clImage.save(QString::fromStdString(TestSupport::strPictureFolder() + "/coverage-two-passes.png")));
+    // Pixel of a ground point (y up in the picture).
+    auto clAt = [&](float x, float y) {
+        return clImage.pixelColor(static_cast<int>(x / 20 * iSide), static_cast<int>((1 - y / 20) * iSide));
+    };
+    const QColor clBlue = QColor::fromRgbF(clApplied[0], clApplied[1], clApplied[2]);
+    const QColor clRed = QColor::fromRgbF(clOverlap[0], clOverlap[1], clOverlap[2]);
+    const QColor clField = QColor::fromRgbF(TestSupport::pfFieldColour()[0], TestSupport::pfFieldColour()[1],
+                                            TestSupport::pfFieldColour()[2]);
+    auto bNear = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
+               std::abs(a.blue() - b.blue()) <= 2;
+    };
+    EXPECT_TRUE(bNear(clAt(5, 10), clBlue));     // first pass
+    EXPECT_TRUE(bNear(clAt(16, 10), clBlue));    // second pass
+    EXPECT_TRUE(bNear(clAt(11.2f, 2), clField)); // the gap at the bottom
+    EXPECT_TRUE(bNear(clAt(10.1f, 19), clRed));  // the overlap at the top
+    EXPECT_TRUE(bNear(clAt(1, 19.5f), clBlue));
 }
 
 } // namespace

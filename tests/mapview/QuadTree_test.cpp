@@ -2,6 +2,8 @@
 // packing and moving, and clearing a tree.
 #include "mapview/MVQuadTree.h"
 
+#include "QuadCells.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -118,23 +120,16 @@ TEST(QuadTree, BoxOperations)
     EXPECT_TRUE(CMVQuadAABB().Degenerate());
 }
 
-CMVQuadNode* pclPacked()
-{
-    CMVQuadNode* pcl = new CMVQuadNode;
-    pcl->SetFull();
-    return pcl;
-}
-
 // A node of state 0x1F whose children are all packed but child 11, which
 // has one packed child of its own.
 CMVQuadNode* pclAlmostFull()
 {
     CMVQuadNode* pcl = new CMVQuadNode;
-    pcl->SetChild00(pclPacked());
-    pcl->SetChild01(pclPacked());
-    pcl->SetChild10(pclPacked());
+    pcl->SetChild00(TestSupport::pclPackedNode());
+    pcl->SetChild01(TestSupport::pclPackedNode());
+    pcl->SetChild10(TestSupport::pclPackedNode());
     CMVQuadNode* pcl11 = new CMVQuadNode;
-    pcl11->SetChild(true, false, pclPacked());
+    pcl11->SetChild(true, false, TestSupport::pclPackedNode());
     pcl->SetChild11(pcl11);
     return pcl;
 }
@@ -144,14 +139,14 @@ TEST(QuadTree, NodeStatesAndChildren)
     CMVQuadNode cl;
     EXPECT_TRUE(cl.Undecided());
     EXPECT_EQ(cl.bState(), 0x00);
-    cl.SetChild(false, true, pclPacked());
+    cl.SetChild(false, true, TestSupport::pclPackedNode());
     EXPECT_EQ(cl.bState(), 0x12);
     EXPECT_FALSE(cl.Undecided());
     EXPECT_FALSE(cl.Packed());
     EXPECT_NE(cl.GetChild(false, true), nullptr);
     EXPECT_EQ(cl.GetChild(false, true), cl.pclChild01());
     EXPECT_EQ(cl.GetChild(true, false), nullptr);
-    cl.SetChild(true, true, pclPacked());
+    cl.SetChild(true, true, TestSupport::pclPackedNode());
     EXPECT_EQ(cl.bState(), 0x1A);
     EXPECT_EQ(cl.GetChild(true, true), cl.pclChild11());
 }
@@ -167,7 +162,7 @@ TEST(QuadTree, PackMergesFourPackedChildrenOnly)
 
     CMVQuadNode* pclFull = new CMVQuadNode;
     for (int i = 0; i < 4; ++i)
-        pclFull->SetChild((i & 2) != 0, (i & 1) != 0, pclPacked());
+        pclFull->SetChild((i & 2) != 0, (i & 1) != 0, TestSupport::pclPackedNode());
     EXPECT_EQ(CMVQuadNode::TotalNodeCount(), iBefore + 11);
     EXPECT_TRUE(pclFull->Pack());
     EXPECT_EQ(pclFull->bState(), 0x10);
@@ -178,7 +173,7 @@ TEST(QuadTree, PackMergesFourPackedChildrenOnly)
     // Three packed children are not enough.
     CMVQuadNode* pclThree = new CMVQuadNode;
     for (int i = 0; i < 3; ++i)
-        pclThree->SetChild((i & 2) != 0, (i & 1) != 0, pclPacked());
+        pclThree->SetChild((i & 2) != 0, (i & 1) != 0, TestSupport::pclPackedNode());
     EXPECT_FALSE(pclThree->Pack());
     EXPECT_EQ(pclThree->bState(), 0x17);
     delete pclThree;
@@ -190,7 +185,7 @@ TEST(QuadTree, PackMergesFourPackedChildrenOnly)
 TEST(QuadTree, SetFullAndCopyOverPack)
 {
     const int iBefore = CMVQuadNode::TotalNodeCount();
-    CMVQuadNode* pclPackedNode = pclPacked();
+    CMVQuadNode* pclPackedNode = TestSupport::pclPackedNode();
     pclPackedNode->SetFull();
     EXPECT_EQ(pclPackedNode->bState(), 0x10);
     CMVQuadNode* pcl = pclAlmostFull();

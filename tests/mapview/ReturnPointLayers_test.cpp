@@ -5,8 +5,8 @@
 #include "mapview/MVLayerR2PVector.h"
 #include "mapview/MVSceneEx.h"
 
+#include "LayerRig.h"
 #include "PlanView.h"
-#include "RecordingRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ namespace {
 using TestSupport::CRecordingRenderer;
 using TestSupport::SRendererCall;
 
-std::vector<float> afColour(const SRendererCall& st) { return {st.afColour[0], st.afColour[1], st.afColour[2]}; }
+using TestSupport::afColourOf;
 
 class ReturnPointLayers : public ::testing::Test {
 protected:
@@ -68,7 +68,7 @@ TEST_F(ReturnPointLayers, ArrowTipFollowsTheDistanceToThePoint)
                   (std::vector<std::string>{"LoadProjectionMatrix", "LoadWorldMatrix", "SetXYVertexPointer",
                                             "SetColor", "DrawTriangleFan", "SetColor", "DrawLineLoop",
                                             "CheckForErrors"}));
-        EXPECT_EQ(afColour(clRec.stCall("DrawTriangleFan")), (std::vector<float>{0.8f, 0, 0}));
+        EXPECT_EQ(afColourOf(clRec.stCall("DrawTriangleFan")), (std::vector<float>{0.8f, 0, 0}));
         // Notch 1 m in from the base, wings 2.5 m to each side, 10 m behind the tip.
         const float t = c.fTip, b = t - 10;
         const std::vector<float> afExpected = {(b + 1) * u, (b + 1) * u, b * u + 2.5f * u, b * u - 2.5f * u, t * u,
@@ -107,7 +107,7 @@ TEST_F(ReturnPointLayers, ShadowLiesFlatAtThePoint)
     EXPECT_EQ(clRec.stCall("LoadWorldMatrix").afArgs, std::vector<float>(pf, pf + 16));
     const SRendererCall& st = clRec.stCall("DrawTriangleFan");
     EXPECT_EQ(st.afArgs, (std::vector<float>{0, 8}));
-    EXPECT_EQ(afColour(st), (std::vector<float>{0, 0.25f, 0.1f}));
+    EXPECT_EQ(afColourOf(st), (std::vector<float>{0, 0.25f, 0.1f}));
     // Centre, six corners at 2 m, the first again.
     ASSERT_EQ(st.afVertices.size(), 16u);
     EXPECT_EQ(st.afVertices[0], 0.0f);
@@ -137,7 +137,7 @@ TEST_F(ReturnPointLayers, FarMarkerIsDrawnAHundredMetresFromTheEyeOnItsLineOfSig
     ASSERT_GT(L, 390.0);
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(afWorld[static_cast<size_t>(12 + i)], e[i] * 100.0 / L, 1e-3) << i;
-    EXPECT_EQ(afColour(clRec.stCall("DrawTriangleFan")), (std::vector<float>{0.8f, 0, 0}));
+    EXPECT_EQ(afColourOf(clRec.stCall("DrawTriangleFan")), (std::vector<float>{0.8f, 0, 0}));
     EXPECT_EQ(clRec.stCall("DrawLineLoop").afArgs, (std::vector<float>{1, 6}));
 
     // Within 100 m the place is the point itself.

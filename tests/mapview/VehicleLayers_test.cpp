@@ -9,8 +9,8 @@
 
 #include "geometry/Constants.h"
 
+#include "LayerRig.h"
 #include "PlanView.h"
-#include "RecordingRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -26,13 +26,7 @@ namespace {
 using TestSupport::CRecordingRenderer;
 using TestSupport::SRendererCall;
 
-std::vector<float> afColour(const SRendererCall& st) { return {st.afColour[0], st.afColour[1], st.afColour[2]}; }
-
-// Colour conversion rounds by at most one step per channel.
-bool bNear(QRgb a, QRgb b)
-{
-    return std::abs(qRed(a) - qRed(b)) <= 1 && std::abs(qGreen(a) - qGreen(b)) <= 1 && std::abs(qBlue(a) - qBlue(b)) <= 1;
-}
+using TestSupport::afColourOf;
 
 // A view tilted toward the horizon, as the running map at zoom 0.
 void vTilted(CMVBaseView& clView, float fHeading)
@@ -71,7 +65,7 @@ TEST(VehicleLayer, DrawsThreeFacesAtThePositionAlongTheHeading)
     for (size_t i = 0; i < 3; ++i) {
         const SRendererCall& st = clRec.stCall("DrawTriangles", i);
         EXPECT_EQ(st.aucIndices, astFaces[i].aucFace) << i;
-        EXPECT_EQ(afColour(st), astFaces[i].afColour) << i;
+        EXPECT_EQ(afColourOf(st), astFaces[i].afColour) << i;
     }
     // Apex and tip of the model.
     EXPECT_EQ(std::vector<float>(clRec.stCall("DrawTriangles").afVertices.begin(),
@@ -139,7 +133,7 @@ TEST(HorizonAndCompass, SkyRunsFromTheTopEdgeDownToTheHorizonRow)
               (std::vector<float>{-2, 0, 0, 0, 0, -2, 0, 0, 0, 0, 2, 0, 1, 1, 1, 1}));
     const float fy = static_cast<float>(y);
     EXPECT_EQ(clRec.stCall("DrawTriangleFan").afVertices, (std::vector<float>{1, 0, 1, fy, 0, fy, 0, 0}));
-    EXPECT_EQ(afColour(clRec.stCall("DrawTriangleFan")), (std::vector<float>{0.5f, 0.7f, 1.0f}));
+    EXPECT_EQ(afColourOf(clRec.stCall("DrawTriangleFan")), (std::vector<float>{0.5f, 0.7f, 1.0f}));
     EXPECT_EQ(clRec.stCall("DrawLines").afVertices, (std::vector<float>{1, fy, 0, fy}));
 
     // Through QPainter: sky at the top edge, or at the bottom with the flip.
@@ -147,16 +141,10 @@ TEST(HorizonAndCompass, SkyRunsFromTheTopEdgeDownToTheHorizonRow)
     for (bool bFlip : {false, true}) {
         clView.SetFlipY(bFlip);
         clView.InvalidateAll();
-        QImage clImage(320, 240, QImage::Format_RGB32);
-        clImage.fill(Qt::black);
-        QPainter clPainter(&clImage);
-        CMVRendererQt* pclQt = CMVRendererQt::pclGetInstance();
-        pclQt->PrepareForUpdate(&clPainter, 320, 240);
-        clHorizon.Draw(&clView, pclQt);
-        pclQt->EndUpdate();
-        clPainter.end();
-        EXPECT_TRUE(bNear(clImage.pixel(160, bFlip ? 237 : 2), rgbSky)) << bFlip;
-        EXPECT_FALSE(bNear(clImage.pixel(160, bFlip ? 2 : 237), rgbSky)) << bFlip;
+        const QImage clImage = TestSupport::clPaintWithQt(clHorizon, clView, 320, 240, Qt::black);
+        // Colour conversion rounds by at most one step per channel.
+        EXPECT_TRUE(TestSupport::bNearRgb(clImage.pixel(160, bFlip ? 237 : 2), rgbSky, 1)) << bFlip;
+        EXPECT_FALSE(TestSupport::bNearRgb(clImage.pixel(160, bFlip ? 2 : 237), rgbSky, 1)) << bFlip;
     }
 }
 
@@ -213,7 +201,7 @@ TEST(HorizonAndCompass, CompassDrawsMarksAndOnlyTheLettersOnTheTape)
     const SRendererCall& stLetter = clRec.astCalls[clRec.astCalls.size() - 5];
     ASSERT_EQ(stLetter.strName, "TranslateWorld");
     EXPECT_EQ(stLetter.afArgs, (std::vector<float>{0.5f, y - 0.1f}));
-    EXPECT_EQ(afColour(clRec.stCall("DrawTriangleFan")), (std::vector<float>{0.1f, 0, 0}));
+    EXPECT_EQ(afColourOf(clRec.stCall("DrawTriangleFan")), (std::vector<float>{0.1f, 0, 0}));
     EXPECT_EQ(clRec.astCalls.back().strName, "CheckForErrors");
 }
 

@@ -1,5 +1,6 @@
-// Test helpers for the coverage quad trees: the cells a tree covers, as
-// unbiased (x, y) cell indices (cell (0, 0) spans 0..0.3 m on both axes).
+// Test helpers for the coverage quad trees: nodes built by hand, and the
+// cells a tree covers, as unbiased (x, y) cell indices (cell (0, 0) spans
+// 0..0.3 m on both axes).
 //
 //   const TestSupport::CellSet set = TestSupport::setCells(clTree.GetRoot());
 //   EXPECT_EQ(set, (TestSupport::CellSet{{0, 0}}));
@@ -15,6 +16,14 @@ namespace TestSupport {
 
 using Cell = std::pair<int64_t, int64_t>;
 using CellSet = std::set<Cell>;
+
+// A new packed node (the caller owns it).
+inline CMVQuadNode* pclPackedNode()
+{
+    CMVQuadNode* pcl = new CMVQuadNode;
+    pcl->SetFull();
+    return pcl;
+}
 
 // Adds the cells of the subtree of node, a node of level bit high whose
 // lowest cell is (px, py) (biased indices). A packed node adds all its
