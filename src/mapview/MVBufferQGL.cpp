@@ -14,7 +14,8 @@ namespace {
 
 const float AF_CLEAR[3] = {0.0f, 0.5f, 0.2f};
 
-GLfixed xFixed(int i) { return static_cast<GLfixed>(i) << 16; }
+// 16.16 fixed point.
+GLfixed xFixed(int i) { return static_cast<GLfixed>(i * 65536); }
 
 } // namespace
 

@@ -82,7 +82,11 @@ struct SRig : SApp {
         clScene.vSetView(&clView);
         clScene.vSetBuffer(pclBuffer.get());
     }
-    ~SRig() { clScene.vSetBuffer(nullptr); }
+    ~SRig()
+    {
+        clScene.vSetBuffer(nullptr);
+        clScene.vSetView(nullptr); // the view goes before the scene
+    }
     void vRequestDirty()
     {
         clScene.SetDirty(true);
