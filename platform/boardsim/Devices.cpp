@@ -4,6 +4,7 @@
 #include "CanDriverSim.h"
 #include "CaptureSim.h"
 #include "FramebufferSim.h"
+#include "IpuSim.h"
 #include "GpsDriverSim.h"
 #include "ImplementSim.h"
 #include "LightbarSim.h"
@@ -32,6 +33,7 @@ std::vector<std::unique_ptr<CSimDevice>> aclMakeDevices(INoticeSink& rclSink)
     acl.push_back(std::make_unique<CVideoProcessorSim>());
     acl.push_back(std::make_unique<CCaptureSim>());
     acl.push_back(std::make_unique<CFramebufferSim>());
+    acl.push_back(std::make_unique<CIpuSim>());
     acl.push_back(std::make_unique<CSystemClockSim>());
     acl.push_back(std::make_unique<CMixerSim>());
     return acl;

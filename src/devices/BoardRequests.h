@@ -89,6 +89,21 @@ struct SFbColorKey {
 constexpr uint32_t MXCFB_SET_GBL_ALPHA = IoctlCode::uiIow('F', 0x21, sizeof(SFbGlobalAlpha));
 constexpr uint32_t MXCFB_SET_CLR_KEY = IoctlCode::uiIow('F', 0x22, sizeof(SFbColorKey));
 
+// i.MX display controller "/dev/mxc_ipu" (type 'I'): blending of the GUI
+// plane over the map plane.
+struct SIpuGlobalAlpha {
+    int32_t iEnable; // 0 or 1
+    uint8_t ucAlpha; // 255: opaque GUI plane
+    uint8_t aucPad[3];
+};
+struct SIpuColorKey {
+    uint32_t uiChannel; // the driver's display channel identifier
+    int32_t iEnable;    // 0 or 1
+    uint32_t uiKey;     // 0x00RRGGBB
+};
+constexpr uint32_t IPU_SDC_SET_GLOBAL_ALPHA = IoctlCode::uiIow('I', 0x11, sizeof(SIpuGlobalAlpha));
+constexpr uint32_t IPU_SDC_SET_COLOR_KEY = IoctlCode::uiIow('I', 0x12, sizeof(SIpuColorKey));
+
 // The framebuffer's screen information request predates the size encoding.
 // Off the board it goes to the stand-in with its direction and size encoded,
 // so that the stand-in's channel carries the record.
@@ -122,3 +137,5 @@ static_assert(KSVIDPROC_IOC_GETSTATUS == 0xBE01 && KSVIDPROC_IOC_UPDATE == 0xBE0
                   KSVIDPROC_IOC_OVERLAY == 0xBE03 && KSVIDPROC_IOC_COLORKEY == 0xBE04,
               "video processor requests");
 static_assert(MXCFB_SET_GBL_ALPHA == 0x40084621 && MXCFB_SET_CLR_KEY == 0x40084622, "blending requests");
+static_assert(sizeof(SIpuGlobalAlpha) == 8 && sizeof(SIpuColorKey) == 12, "IPU records");
+static_assert(IPU_SDC_SET_GLOBAL_ALPHA == 0x40084911 && IPU_SDC_SET_COLOR_KEY == 0x400C4912, "IPU requests");

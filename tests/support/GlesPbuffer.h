@@ -1,7 +1,7 @@
-// A test-only OpenGL ES 1.1 context on an EGL pixel buffer, without a
-// display: Mesa's surfaceless platform (plain eglGetDisplay fails here
-// without one). The context is current after construction; clReadImage
-// reads the pixels back into a QImage.
+// A test-only OpenGL ES 1.1 context on an EGL pixel buffer, on the program's
+// display (Mesa's surfaceless platform here, no display server). The context
+// is current after construction; clReadImage reads the pixels back into a
+// QImage.
 //
 // The buffer is 8 bits per channel, so colours compare exactly with the
 // QPainter renderer's RGB32 pictures. Read-back rows arrive bottom-up: a view
@@ -11,8 +11,9 @@
 // classes beside it (QImage and QPainter are fine).
 #pragma once
 
+#include "mapview/EglHelper.h"
+
 #include <EGL/egl.h>
-#include <EGL/eglext.h>
 #include <GLES/gl.h>
 
 #include <QImage>
@@ -118,20 +119,14 @@ public:
     static constexpr GLenum I_GL_BGRA = 0x80E1;
 
 private:
-    // One display for the process, initialised on first use.
+    // The program's display, initialised again for every buffer: an image
+    // source of the program may have terminated it meanwhile.
     static EGLDisplay dpyGetDisplay()
     {
-        static const EGLDisplay s_display = [] {
-            auto pfnGetPlatformDisplay =
-                reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-            if (pfnGetPlatformDisplay == nullptr)
-                return EGL_NO_DISPLAY;
-            EGLDisplay display = pfnGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-            if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
-                return EGL_NO_DISPLAY;
-            return display;
-        }();
-        return s_display;
+        const EGLDisplay display = EglHelper::dpyPickDisplay();
+        if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
+            return EGL_NO_DISPLAY;
+        return display;
     }
 
     EGLDisplay m_display = EGL_NO_DISPLAY;

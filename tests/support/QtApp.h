@@ -1,5 +1,6 @@
 // Test helper: the one QCoreApplication of a test process (or of a forked
-// child), created on first use and destroyed after the singletons made later.
+// child), created on first use and destroyed after the singletons made later;
+// a widget test's QApplication, when it made one first.
 #pragma once
 
 #include <QCoreApplication>
@@ -12,6 +13,8 @@ namespace TestSupport {
 
 inline QCoreApplication& rclCoreApp()
 {
+    if (QCoreApplication::instance() != nullptr) // a QApplication the test made first
+        return *QCoreApplication::instance();
     static int s_iArgc = 1;
     static char s_acName[] = "orvane-test";
     static char* s_apcArgv[] = {s_acName, nullptr};
