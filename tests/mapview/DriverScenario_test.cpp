@@ -99,6 +99,8 @@ TEST(DriverScenario, RunningMapAndFieldReviewFollowTheDrive)
         clRunning.show();
         clRunningControl.vActivate();
         CModelDrive clDrive(clModel, 5.0, 36000000);
+        // The boom below is 12 m wide: the swath width the boom bar is divided by.
+        emit clSignaller.SwathWidth(12.0);
         for (int i = 0; i < 60; ++i)
             vFix(clDrive, clSignaller, clModel, 5012300.0 + i);
         EXPECT_TRUE(clDriver.bHaveOrigin());

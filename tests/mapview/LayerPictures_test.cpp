@@ -97,6 +97,8 @@ public:
         // The engine's mesh, as the driver hands over the model's; a query
         // only replaces the mesh's last result list.
         m_pclDebug->SetMeshAccessor([this] { return const_cast<CRecordMesh*>(m_rclEngine.pclGetRecordMesh()); });
+        // As the driver does at start: the boom bar is divided by the swath width.
+        SetSwathWidth(static_cast<float>(D_WIDTH));
     }
 
     CMVLayerApplied* pclApplied() const { return m_pclApplied; }
