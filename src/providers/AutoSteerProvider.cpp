@@ -11,6 +11,18 @@
 
 namespace AutoSteerProvider {
 
+namespace {
+
+// Most commands go to the module twice in a row, as it expects.
+template <typename TArg, typename TValue>
+void vSendTwice(SkardenProtocol::CSkarden& rclSkarden, void (SkardenProtocol::CSkarden::*pfnSet)(TArg), TValue value)
+{
+    (rclSkarden.*pfnSet)(value);
+    (rclSkarden.*pfnSet)(value);
+}
+
+} // namespace
+
 CAutoSteerProvider::CPreventEngage::CPreventEngage() { ++clAutoSteer().m_iPreventEngageLevel; }
 
 CAutoSteerProvider::CPreventEngage::~CPreventEngage()
@@ -43,44 +55,37 @@ const CDeviceInfo& CAutoSteerProvider::clGetDeviceInfo() const
 
 void CAutoSteerProvider::vSendEngageOkay(bool bEngageOk)
 {
-    m_clSkarden.vSetEngageOkay(bEngageOk);
-    m_clSkarden.vSetEngageOkay(bEngageOk);
+    vSendTwice(m_clSkarden, &SkardenProtocol::CSkarden::vSetEngageOkay, bEngageOk);
 }
 
 void CAutoSteerProvider::vSendAggressiveness(float fAggressiveness)
 {
-    m_clSkarden.vSetAggressiveness(fAggressiveness);
-    m_clSkarden.vSetAggressiveness(fAggressiveness);
+    vSendTwice(m_clSkarden, &SkardenProtocol::CSkarden::vSetAggressiveness, fAggressiveness);
 }
 
 void CAutoSteerProvider::vSendLookahead(float fLookahead)
 {
-    m_clSkarden.vSetLookAhead(fLookahead);
-    m_clSkarden.vSetLookAhead(fLookahead);
+    vSendTwice(m_clSkarden, &SkardenProtocol::CSkarden::vSetLookAhead, fLookahead);
 }
 
 void CAutoSteerProvider::vSendProportionalGain(float fGain)
 {
-    m_clSkarden.vSetProportionalGain(fGain);
-    m_clSkarden.vSetProportionalGain(fGain);
+    vSendTwice(m_clSkarden, &SkardenProtocol::CSkarden::vSetProportionalGain, fGain);
 }
 
 void CAutoSteerProvider::vSendSensitivity(int iSensitivity)
 {
-    m_clSkarden.vSetSensitivity(iSensitivity);
-    m_clSkarden.vSetSensitivity(iSensitivity);
+    vSendTwice(m_clSkarden, &SkardenProtocol::CSkarden::vSetSensitivity, iSensitivity);
 }
 
 void CAutoSteerProvider::vSendVehicleType(EVehicleTypes eVehicle)
 {
-    m_clSkarden.vSetVehicleType(eVehicle);
-    m_clSkarden.vSetVehicleType(eVehicle);
+    vSendTwice(m_clSkarden, &SkardenProtocol::CSkarden::vSetVehicleType, eVehicle);
 }
 
 void CAutoSteerProvider::vSendAntennaHeight(float fHeight)
 {
-    m_clSkarden.vSetAntennaHeight(fHeight);
-    m_clSkarden.vSetAntennaHeight(fHeight);
+    vSendTwice(m_clSkarden, &SkardenProtocol::CSkarden::vSetAntennaHeight, fHeight);
 }
 
 void CAutoSteerProvider::vSendConfig()
@@ -102,32 +107,27 @@ void CAutoSteerProvider::vSendConfig()
 void CAutoSteerProvider::vSendValveFrequency(int eFreq)
 {
     const unsigned uiHz = static_cast<unsigned>(eFreq) & 0xFFFFu;
-    m_clSkarden.vSetValvePWMFrequency(uiHz);
-    m_clSkarden.vSetValvePWMFrequency(uiHz);
+    vSendTwice(m_clSkarden, &SkardenProtocol::CSkarden::vSetValvePWMFrequency, uiHz);
 }
 
 void CAutoSteerProvider::vSendValveMaxDuty(float fDutyCycle)
 {
-    m_clSkarden.vSetValveMaxDuty(fDutyCycle);
-    m_clSkarden.vSetValveMaxDuty(fDutyCycle);
+    vSendTwice(m_clSkarden, &SkardenProtocol::CSkarden::vSetValveMaxDuty, fDutyCycle);
 }
 
 void CAutoSteerProvider::vSendValveMinDutyLeft(float fDutyCycle)
 {
-    m_clSkarden.vSetValveLeftMinDuty(fDutyCycle);
-    m_clSkarden.vSetValveLeftMinDuty(fDutyCycle);
+    vSendTwice(m_clSkarden, &SkardenProtocol::CSkarden::vSetValveLeftMinDuty, fDutyCycle);
 }
 
 void CAutoSteerProvider::vSendValveMinDutyRight(float fDutyCycle)
 {
-    m_clSkarden.vSetValveRightMinDuty(fDutyCycle);
-    m_clSkarden.vSetValveRightMinDuty(fDutyCycle);
+    vSendTwice(m_clSkarden, &SkardenProtocol::CSkarden::vSetValveRightMinDuty, fDutyCycle);
 }
 
 void CAutoSteerProvider::vSendValveTest(EValveTestStates eCmd)
 {
-    m_clSkarden.vSetValveTest(eCmd);
-    m_clSkarden.vSetValveTest(eCmd);
+    vSendTwice(m_clSkarden, &SkardenProtocol::CSkarden::vSetValveTest, eCmd);
 }
 
 void CAutoSteerProvider::vSendXtrack(float fXtrack) { m_clSkarden.vSetXtrack(fXtrack); }
@@ -136,8 +136,7 @@ void CAutoSteerProvider::vSendCurvature(float fCurvature) { m_clSkarden.vSetStee
 
 void CAutoSteerProvider::vSendTiltLevel(EFieldLevelSteps eStep)
 {
-    m_clSkarden.vSetTiltLevel(eStep);
-    m_clSkarden.vSetTiltLevel(eStep);
+    vSendTwice(m_clSkarden, &SkardenProtocol::CSkarden::vSetTiltLevel, eStep);
 }
 
 void CAutoSteerProvider::vHandleNewCANMsg(uint32_t uiSrcAddr, CANNotifier::CCANNotifier::SCanMsgData& rstData,
