@@ -5,7 +5,6 @@
 #include "providers/ModuleProbe.h"
 
 #include <QCoreApplication>
-#include <QTimer>
 
 #include <cassert>
 
@@ -36,14 +35,8 @@ CAutoSteerProvider::CAutoSteerProvider()
       m_clSteeringInfo(tr("SCM").toLatin1().toStdString(), tr("Steering Control Module").toLatin1().toStdString()),
       m_clTiltInfo(tr("TCM").toLatin1().toStdString(), tr("Tilt Compensation Module").toLatin1().toStdString())
 {
-    bool bOkay = connect(&CANNotifier::clCANNotifier(), &CANNotifier::CCANNotifier::NewAutoSteerCANMsg, this,
-                         &CAutoSteerProvider::vHandleNewCANMsg);
-    auto* pclTimer = new QTimer(this);
-    pclTimer->setSingleShot(true);
-    bOkay = connect(pclTimer, &QTimer::timeout, this, &CAutoSteerProvider::vPollForDevice) && bOkay;
-    pclTimer->start(1);
-    assert(bOkay);
-    (void)bOkay;
+    ModuleProbe::vStartProvider(this, &CANNotifier::CCANNotifier::NewAutoSteerCANMsg, &CAutoSteerProvider::vHandleNewCANMsg,
+                                &CAutoSteerProvider::vPollForDevice);
 }
 
 CAutoSteerProvider::~CAutoSteerProvider() = default;

@@ -4,9 +4,6 @@
 #include "providers/ModuleProbe.h"
 
 #include <QCoreApplication>
-#include <QTimer>
-
-#include <cassert>
 
 namespace CameraSelector {
 
@@ -20,14 +17,8 @@ CCameraSelector::CCameraSelector()
     : QObject(nullptr), m_clSelector(&m_clCanDevice),
       m_clDeviceInfo(tr("VSM").toLatin1().toStdString(), tr("Video Selector Module").toLatin1().toStdString())
 {
-    bool bOkay = connect(&CANNotifier::clCANNotifier(), &CANNotifier::CCANNotifier::NewVideoSelectorCANMsg, this,
-                         &CCameraSelector::vHandleNewCANMsg);
-    auto* pclTimer = new QTimer(this);
-    pclTimer->setSingleShot(true);
-    bOkay = connect(pclTimer, &QTimer::timeout, this, &CCameraSelector::vPollForDevice) && bOkay;
-    pclTimer->start(1);
-    assert(bOkay);
-    (void)bOkay;
+    ModuleProbe::vStartProvider(this, &CANNotifier::CCANNotifier::NewVideoSelectorCANMsg, &CCameraSelector::vHandleNewCANMsg,
+                                &CCameraSelector::vPollForDevice);
 }
 
 CCameraSelector::~CCameraSelector() = default;

@@ -4,9 +4,6 @@
 #include "providers/ModuleProbe.h"
 
 #include <QCoreApplication>
-#include <QTimer>
-
-#include <cassert>
 
 namespace SwmProvider {
 
@@ -14,14 +11,8 @@ CSwmProvider::CSwmProvider()
     : QObject(nullptr), m_clSwitchlead(&m_clCanDevice),
       m_clDeviceInfo(tr("SDM").toLatin1().toStdString(), tr("Switch Lead Module").toLatin1().toStdString())
 {
-    bool bOkay = connect(&CANNotifier::clCANNotifier(), &CANNotifier::CCANNotifier::NewSwitchleadCANMsg, this,
-                         &CSwmProvider::vHandleNewCANMsg);
-    auto* pclTimer = new QTimer(this);
-    pclTimer->setSingleShot(true);
-    bOkay = connect(pclTimer, &QTimer::timeout, this, &CSwmProvider::vPollForDevice) && bOkay;
-    pclTimer->start(1);
-    assert(bOkay);
-    (void)bOkay;
+    ModuleProbe::vStartProvider(this, &CANNotifier::CCANNotifier::NewSwitchleadCANMsg, &CSwmProvider::vHandleNewCANMsg,
+                                &CSwmProvider::vPollForDevice);
 }
 
 CSwmProvider::~CSwmProvider() = default;
