@@ -45,9 +45,11 @@ double dSqPlaneDistance(const CPosition& a, const CPosition& b)
     return dX * dX + dY * dY;
 }
 
-// Removes every object of the class from the set and deletes it.
+// Removes every object of the class from the set, which must exist, and
+// deletes it.
 void vDeleteAllOfClass(CGeoObjectSet* pclSet, int iClass)
 {
+    assert(pclSet != nullptr);
     std::vector<CGeoData*> vpclGone;
     for (auto it = pclSet->begin(iClass); it != pclSet->end(); ++it)
         vpclGone.push_back(*it);
@@ -55,6 +57,32 @@ void vDeleteAllOfClass(CGeoObjectSet* pclSet, int iClass)
         pclSet->vRemoveElement(pcl);
         delete pcl;
     }
+    assert(pclSet->begin(iClass) == pclSet->end());
+}
+
+// A set replaced without the keep flag goes: deletes the set the variable
+// holds (and clears the variable) unless bKeep is set or pclNew is that very
+// set. True when it was deleted.
+template <class TSet>
+bool bDeleteReplacedSet(TSet*& rpclSet, const TSet* pclNew, bool bKeep)
+{
+    if (bKeep || pclNew == rpclSet)
+        return false;
+    delete rpclSet;
+    rpclSet = nullptr;
+    return true;
+}
+
+// The first active object of the class in the set that is a T; null when none.
+template <class T>
+T* pclFirstActive(CGeoObjectSet* pclSet, int iClass)
+{
+    for (auto it = pclSet->begin(iClass); it != pclSet->end(); ++it) {
+        auto* pcl = dynamic_cast<T*>(*it);
+        if (pcl != nullptr && pcl->bIsActive())
+            return pcl;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -242,9 +270,7 @@ void CGuidance::vSwitchGuidelineData(CGeoObjectSet* pclNewSet, bool bKeep)
     vClearLastDirectionFlags();
 
     // Without the keep flag the old set (and the lines in it) goes.
-    if (!bKeep && pclNewSet != m_pclGuidelineData) {
-        delete m_pclGuidelineData;
-        m_pclGuidelineData = nullptr;
+    if (bDeleteReplacedSet(m_pclGuidelineData, pclNewSet, bKeep)) {
         m_pclCurvedAB = nullptr;
         m_pclAdaptiveCurve = nullptr;
     }
@@ -256,22 +282,8 @@ void CGuidance::vSwitchGuidelineData(CGeoObjectSet* pclNewSet, bool bKeep)
     // The line to follow: the first active curved line, else the first active
     // straight one. The active straight line is the partner of the pair that
     // marking made; the rebuilt lines take the places of both.
-    CGuidelineBase* pclFound = nullptr;
-    CGuideline* pclActiveStraight = nullptr;
-    for (auto it = pclNewSet->begin(CGeoData::I_CLASS_GUIDETURN); it != pclNewSet->end(); ++it) {
-        auto* pcl = dynamic_cast<CGuidelineBase*>(*it);
-        if (pcl != nullptr && pcl->bIsActive()) {
-            pclFound = pcl;
-            break;
-        }
-    }
-    for (auto it = pclNewSet->begin(CGeoData::I_CLASS_GUIDELINE); it != pclNewSet->end(); ++it) {
-        auto* pcl = dynamic_cast<CGuideline*>(*it);
-        if (pcl != nullptr && pcl->bIsActive()) {
-            pclActiveStraight = pcl;
-            break;
-        }
-    }
+    CGuidelineBase* pclFound = pclFirstActive<CGuidelineBase>(pclNewSet, CGeoData::I_CLASS_GUIDETURN);
+    CGuideline* pclActiveStraight = pclFirstActive<CGuideline>(pclNewSet, CGeoData::I_CLASS_GUIDELINE);
     if (pclFound == nullptr)
         pclFound = pclActiveStraight;
 
@@ -309,13 +321,7 @@ void CGuidance::vSwitchGuidelineData(CGeoObjectSet* pclNewSet, bool bKeep)
         }
     }
 
-    for (auto it = pclNewSet->begin(CGeoData::I_CLASS_GUIDE_ADAPTIVECURVE); it != pclNewSet->end(); ++it) {
-        auto* pcl = dynamic_cast<CGuideAdaptiveCurve*>(*it);
-        if (pcl != nullptr && pcl->bIsActive()) {
-            m_pclAdaptiveCurve = pcl;
-            break;
-        }
-    }
+    m_pclAdaptiveCurve = pclFirstActive<CGuideAdaptiveCurve>(pclNewSet, CGeoData::I_CLASS_GUIDE_ADAPTIVECURVE);
     m_bHaveAdaptiveCurve = m_pclAdaptiveCurve != nullptr;
 }
 
@@ -326,10 +332,7 @@ void CGuidance::vSetCircleData(CGeoObjectSet* pclNewSet, bool bKeep)
     vDropMarkedCircle();
     m_pclCircleBeforeMarking = nullptr;
     m_bCollectingCirclePoints = false;
-    if (!bKeep && pclNewSet != m_pclCircleData) {
-        delete m_pclCircleData;
-        m_pclCircleData = nullptr;
-    }
+    bDeleteReplacedSet(m_pclCircleData, pclNewSet, bKeep);
     m_pclCircleData = pclNewSet;
     // A circle of a replaced set is never used again.
     m_pclGuideCircle = nullptr;
@@ -359,10 +362,7 @@ void CGuidance::vSetAppliedData(CRecordObjectSet* pclNewSet, bool bKeep)
 {
     // No current line may point into a set that goes.
     vFinishSprayLine();
-    if (!bKeep && pclNewSet != m_pclAppliedData) {
-        delete m_pclAppliedData;
-        m_pclAppliedData = nullptr;
-    }
+    bDeleteReplacedSet(m_pclAppliedData, pclNewSet, bKeep);
     delete m_pclRecordMesh;
     m_pclRecordMesh = nullptr;
     m_pclAppliedData = pclNewSet;
@@ -388,33 +388,26 @@ void CGuidance::vClearAppliedData()
 
 void CGuidance::vClearAllAB()
 {
-    assert(m_pclGuidelineData != nullptr);
     vDeleteAllOfClass(m_pclGuidelineData, CGeoData::I_CLASS_GUIDELINE);
     m_pclABLine = nullptr;
-    assert(m_pclGuidelineData->begin(CGeoData::I_CLASS_GUIDELINE) == m_pclGuidelineData->end());
 }
 
 void CGuidance::vClearAllCurvedAB()
 {
-    assert(m_pclGuidelineData != nullptr);
     m_bHaveCurvedAB = false;
     vDeleteAllOfClass(m_pclGuidelineData, CGeoData::I_CLASS_GUIDETURN);
     m_pclCurvedAB = nullptr;
-    assert(m_pclGuidelineData->begin(CGeoData::I_CLASS_GUIDETURN) == m_pclGuidelineData->end());
 }
 
 void CGuidance::vClearAllAdaptiveCurve()
 {
-    assert(m_pclGuidelineData != nullptr);
     m_bHaveAdaptiveCurve = false;
     vDeleteAllOfClass(m_pclGuidelineData, CGeoData::I_CLASS_GUIDE_ADAPTIVECURVE);
     m_pclAdaptiveCurve = nullptr;
-    assert(m_pclGuidelineData->begin(CGeoData::I_CLASS_GUIDE_ADAPTIVECURVE) == m_pclGuidelineData->end());
 }
 
 void CGuidance::vClearAllCircle()
 {
-    assert(m_pclCircleData != nullptr);
     m_bHaveCircle = false;
     // A circle being recorded is not in the set yet and stays the engine's.
     const bool bKeepMarked = m_bCollectingCirclePoints && m_pclGuideCircle != nullptr &&
@@ -422,7 +415,6 @@ void CGuidance::vClearAllCircle()
     vDeleteAllOfClass(m_pclCircleData, CGeoData::I_CLASS_GUIDECIRCLE);
     if (!bKeepMarked)
         m_pclGuideCircle = nullptr;
-    assert(m_pclCircleData->begin(CGeoData::I_CLASS_GUIDECIRCLE) == m_pclCircleData->end());
 }
 
 bool CGuidance::bHaveNecklace() const
