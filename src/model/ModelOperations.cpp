@@ -19,6 +19,20 @@ namespace {
 const double D_LATERAL_ACCELERATION = 0.981; // m/s^2, the tightest turn steered
 const double D_SMALLEST_CROSS_TRACK = 1e-11; // m
 
+// The patterns marked from A to B (checked by the marking operations' asserts).
+[[maybe_unused]] bool bStraightOrCurvedAB(Guidance::EGuidePattern ePattern)
+{
+    return ePattern == Guidance::I_PATTERN_AB || ePattern == Guidance::I_PATTERN_CURVE_AB;
+}
+
+// Applied data replaced or cleared: the area counters go on from the new data
+// with the values they have now.
+void vCarryAreaCounters(double (&adReset)[2], double dAppliedArea)
+{
+    adReset[0] -= dAppliedArea;
+    adReset[1] -= dAppliedArea;
+}
+
 } // namespace
 
 // ---- pattern and marking ---------------------------------------------------------------
@@ -38,8 +52,7 @@ void CModel::vSetCurvedABContinuationMode(int iMode)
 
 void CModel::vStartAB()
 {
-    assert(m_clGuidance.eGetPattern()==Guidance::I_PATTERN_AB ||
-           m_clGuidance.eGetPattern()==Guidance::I_PATTERN_CURVE_AB);
+    assert(bStraightOrCurvedAB(m_clGuidance.eGetPattern()));
     m_clStartOfLine = m_clPosition;
     m_clGuidance.vStartMarkCurvedAB(1.0);
     vNotify(I_NOTIFY_GUIDANCE);
@@ -47,8 +60,7 @@ void CModel::vStartAB()
 
 void CModel::vFinishAB()
 {
-    assert(m_clGuidance.eGetPattern()==Guidance::I_PATTERN_AB ||
-           m_clGuidance.eGetPattern()==Guidance::I_PATTERN_CURVE_AB);
+    assert(bStraightOrCurvedAB(m_clGuidance.eGetPattern()));
     m_clGuidance.vMakeABLine(m_clStartOfLine, m_clPosition);
     m_clGuidance.vFinishMarkCurvedAB();
     m_bLowMemory = false;
@@ -57,8 +69,7 @@ void CModel::vFinishAB()
 
 void CModel::vNudgeAB()
 {
-    assert(m_clGuidance.eGetPattern()==Guidance::I_PATTERN_AB ||
-           m_clGuidance.eGetPattern()==Guidance::I_PATTERN_CURVE_AB ||
+    assert(bStraightOrCurvedAB(m_clGuidance.eGetPattern()) ||
            m_clGuidance.eGetPattern()==Guidance::I_PATTERN_ADAPTIVECURVE);
     if (m_clGuidance.bLastDirectionsValid()) {
         const CPosition clAt = m_clGuidance.clGetPosition();
@@ -156,8 +167,7 @@ double CModel::dGetNecklaceArea() const
 
 const CPosition& CModel::clStartOfLine()
 {
-    assert(m_clGuidance.eGetPattern()==Guidance::I_PATTERN_AB ||
-           m_clGuidance.eGetPattern()==Guidance::I_PATTERN_CURVE_AB);
+    assert(bStraightOrCurvedAB(m_clGuidance.eGetPattern()));
     if (const CGuideline* pclLine = m_clGuidance.pclGetABLine())
         m_clStartOfLine = pclLine->clGetPointA();
     return m_clStartOfLine;
@@ -165,8 +175,7 @@ const CPosition& CModel::clStartOfLine()
 
 const CPosition& CModel::clEndOfLine()
 {
-    assert(m_clGuidance.eGetPattern()==Guidance::I_PATTERN_AB ||
-           m_clGuidance.eGetPattern()==Guidance::I_PATTERN_CURVE_AB);
+    assert(bStraightOrCurvedAB(m_clGuidance.eGetPattern()));
     if (const CGuideline* pclLine = m_clGuidance.pclGetABLine())
         m_clEndOfLine = pclLine->clGetPointB();
     return m_clEndOfLine;
@@ -237,9 +246,7 @@ int CModel::iGetCurvedABState() const
 void CModel::vSwitchGuidelineData(CGeoObjectSet* pclSet, bool bKeep)
 {
     CDeferUpdate clDefer(this, I_NOTIFY_GUIDANCE);
-    m_clGuidance.vClearAllCurvedAB();
-    m_clGuidance.vClearAllAB();
-    vNotify(I_NOTIFY_GUIDANCE);
+    vClearGuidelineData();
     m_clGuidance.vSwitchGuidelineData(pclSet, bKeep);
     vNotify(I_NOTIFY_GUIDANCE);
 }
@@ -247,8 +254,7 @@ void CModel::vSwitchGuidelineData(CGeoObjectSet* pclSet, bool bKeep)
 void CModel::vSwitchGuideCircleData(CGeoObjectSet* pclSet, bool bKeep)
 {
     CDeferUpdate clDefer(this, I_NOTIFY_GUIDANCE);
-    m_clGuidance.vClearAllCircle();
-    vNotify(I_NOTIFY_GUIDANCE);
+    vClearGuideCircleData();
     m_clGuidance.vSetCircleData(pclSet, bKeep);
     vNotify(I_NOTIFY_GUIDANCE);
 }
@@ -264,8 +270,7 @@ void CModel::vSwitchNecklaceData(CGeoObjectSet* pclSet, bool bKeep)
         m_rpclGuidePolygons = nullptr;
     if (m_rpclGuidePolygons == pclNew)
         m_rpclGuidePolygons = nullptr; // the same set again: not deleted by the reset
-    m_clGuidance.vResetNecklace();
-    vNotify(I_NOTIFY_GUIDANCE);
+    vClearNecklaceData();
     m_rpclGuidePolygons = pclNew;
     vNotify(I_NOTIFY_GUIDANCE);
 }
@@ -293,10 +298,7 @@ void CModel::vSwitchAppliedData(CGeoObjectSet* pclSet, bool bKeep)
 {
     CRecordObjectSet* pclNew = dynamic_cast<CRecordObjectSet*>(pclSet);
     assert(pclSet == nullptr || pclNew != nullptr);
-    // The counters go on from the new data with the values they have now.
-    const double dArea = dAppliedArea();
-    m_adAreaCounterReset[0] -= dArea;
-    m_adAreaCounterReset[1] -= dArea;
+    vCarryAreaCounters(m_adAreaCounterReset, dAppliedArea());
     // The engine's clearing deletes what the variable holds: a kept set, or
     // the very set handed in, is taken out of it first.
     if (bKeep || m_rpclRecords == pclNew)
@@ -307,9 +309,7 @@ void CModel::vSwitchAppliedData(CGeoObjectSet* pclSet, bool bKeep)
 
 void CModel::vClearAppliedData()
 {
-    const double dArea = dAppliedArea();
-    m_adAreaCounterReset[0] -= dArea;
-    m_adAreaCounterReset[1] -= dArea;
+    vCarryAreaCounters(m_adAreaCounterReset, dAppliedArea());
     m_clGuidance.vClearAppliedData();
 }
 
