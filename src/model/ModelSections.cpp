@@ -20,6 +20,16 @@ void vDiagnostic(const char* pcText, double dValue)
     std::cerr << "$PVLT,DBG,model: " << pcText << " " << dValue << std::endl;
 }
 
+// The section count or a width changed: the boom's width and masks, section
+// control and both kinds of viewers follow.
+void vSectionsChanged(CModel& rclModel)
+{
+    rclModel.vUpdateBoomWidth();
+    rclModel.vRebuildSectionControl();
+    rclModel.vNotify(CModel::I_NOTIFY_APPLICATION);
+    rclModel.vNotify(CModel::I_NOTIFY_GUIDANCE);
+}
+
 } // namespace
 
 // ---- section configuration --------------------------------------------------------
@@ -35,10 +45,7 @@ void CModel::vSetNumSections(int iSections)
         iSections = 0;
     }
     m_iNumSections = iSections;
-    vUpdateBoomWidth();
-    vRebuildSectionControl();
-    vNotify(I_NOTIFY_APPLICATION);
-    vNotify(I_NOTIFY_GUIDANCE);
+    vSectionsChanged(*this);
 }
 
 void CModel::vSetSectionWidth(int iSection, double dWidth)
@@ -48,10 +55,7 @@ void CModel::vSetSectionWidth(int iSection, double dWidth)
         return;
     }
     m_adSectionWidths[iSection] = dWidth;
-    vUpdateBoomWidth();
-    vRebuildSectionControl();
-    vNotify(I_NOTIFY_APPLICATION);
-    vNotify(I_NOTIFY_GUIDANCE);
+    vSectionsChanged(*this);
 }
 
 void CModel::vSetSwathWidth(double dWidth)
