@@ -2,6 +2,7 @@
 // process (this test program started again for the other side) gives equal
 // objects and the same guidance.
 #include "JobData.h"
+#include "JobSquare.h"
 
 #include "BoardRoot.h"
 #include "ModelRig.h"
@@ -20,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using JobData::astSquare;
 using JobData::clAt;
 
 namespace {
@@ -61,19 +63,6 @@ std::unique_ptr<CPolylineRecord> pclExpectedRecord(int k)
         pcl->vAddElementCopy(cl);
     pcl->vClose();
     return pcl;
-}
-
-std::vector<CPosition> astSquare(double dX, double dY, double dSide, double dStep)
-{
-    std::vector<CPosition> ast;
-    const double adCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (int i = 0; i < 4; ++i) {
-        const double* a = adCorners[i];
-        const double* b = adCorners[(i + 1) % 4];
-        for (double s = 0; s < dSide; s += dStep)
-            ast.push_back(clAt(dX + dSide * a[0] + (b[0] - a[0]) * s, dY + dSide * a[1] + (b[1] - a[1]) * s));
-    }
-    return ast;
 }
 
 // The job's patterns and boundary, the same in every process.

@@ -4,6 +4,7 @@
 // width change, an unreadable applied file kept aside, and a stage-5 save
 // cut by a kill.
 #include "JobData.h"
+#include "JobSquare.h"
 
 #include "ConsoleLog.h"
 #include "FakeClock.h"
@@ -27,6 +28,7 @@
 #include <unistd.h>
 
 using namespace TestSupport;
+using JobData::astSquare;
 using JobData::clAt;
 using OrvaneDataController::COrvaneDataController;
 
@@ -34,19 +36,6 @@ namespace {
 
 [[maybe_unused]] ::testing::Environment* const s_pclFrame =
     ::testing::AddGlobalTestEnvironment(new CUtmFrame(50.0, 8.5));
-
-std::vector<CPosition> astSquare(double dX, double dY, double dSide, double dStep)
-{
-    std::vector<CPosition> ast;
-    const double adCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (int i = 0; i < 4; ++i) {
-        const double* a = adCorners[i];
-        const double* b = adCorners[(i + 1) % 4];
-        for (double s = 0; s < dSide; s += dStep)
-            ast.push_back(clAt(dX + dSide * a[0] + (b[0] - a[0]) * s, dY + dSide * a[1] + (b[1] - a[1]) * s));
-    }
-    return ast;
-}
 
 // Boundary version k: a square k metres east of the first.
 CBoundaryObjectSet* pclBoundary(int k, double dSide = 300.0)
