@@ -21,6 +21,16 @@ struct SFound {
     int iCount = 0;
 };
 
+// Fills rst from each HaveDeviceRxd of the steering provider from now on;
+// false when none came within 3 s.
+bool bSteeringAnnounced(AutoSteerProvider::CAutoSteerProvider& rcl, SFound& rst)
+{
+    QObject::connect(&rcl, &AutoSteerProvider::CAutoSteerProvider::HaveDeviceRxd, [&rst](bool b, EDeviceId e) {
+        rst = {true, b, static_cast<int>(e), 0, rst.iCount + 1};
+    });
+    return bRunEventsUntil([&rst] { return rst.bDone; }, 3000);
+}
+
 } // namespace
 
 TEST(ModuleProbes, ASteeringModuleAnsweringAfter300msIsFoundAndAskedForItsConfiguration)
@@ -31,10 +41,7 @@ TEST(ModuleProbes, ASteeringModuleAnsweringAfter300msIsFoundAndAskedForItsConfig
         rclCoreApp();
         AutoSteerProvider::CAutoSteerProvider& rcl = AutoSteerProvider::clAutoSteer();
         SFound st;
-        QObject::connect(&rcl, &AutoSteerProvider::CAutoSteerProvider::HaveDeviceRxd, [&](bool b, EDeviceId e) {
-            st = {true, b, static_cast<int>(e), 0, st.iCount + 1};
-        });
-        ASSERT_TRUE(bRunEventsUntil([&] { return st.bDone; }, 3000));
+        ASSERT_TRUE(bSteeringAnnounced(rcl, st));
         EXPECT_TRUE(st.bFound);
         EXPECT_EQ(st.iValue, 1);
         EXPECT_EQ(rcl.clGetDeviceInfo().clGetShortName(), "SCM");
@@ -59,9 +66,7 @@ TEST(ModuleProbes, ATiltModuleIsReportedWithItsOwnRecord)
         rclCoreApp();
         AutoSteerProvider::CAutoSteerProvider& rcl = AutoSteerProvider::clAutoSteer();
         SFound st;
-        QObject::connect(&rcl, &AutoSteerProvider::CAutoSteerProvider::HaveDeviceRxd,
-                         [&](bool b, EDeviceId e) { st = {true, b, static_cast<int>(e)}; });
-        ASSERT_TRUE(bRunEventsUntil([&] { return st.bDone; }, 3000));
+        ASSERT_TRUE(bSteeringAnnounced(rcl, st));
         EXPECT_TRUE(st.bFound);
         EXPECT_EQ(st.iValue, 2);
         EXPECT_EQ(rcl.eGetDeviceId(), I_DEVICE_TILT);
@@ -117,9 +122,7 @@ TEST(ModuleProbes, WithoutModulesEachProbeGivesUpAfterOneSecond)
         rclCoreApp();
         AutoSteerProvider::CAutoSteerProvider& rcl = AutoSteerProvider::clAutoSteer();
         SFound st;
-        QObject::connect(&rcl, &AutoSteerProvider::CAutoSteerProvider::HaveDeviceRxd,
-                         [&](bool b, EDeviceId e) { st = {true, b, static_cast<int>(e)}; });
-        ASSERT_TRUE(bRunEventsUntil([&] { return st.bDone; }, 3000));
+        ASSERT_TRUE(bSteeringAnnounced(rcl, st));
         EXPECT_FALSE(st.bFound);
         EXPECT_EQ(st.iValue, 0);
         EXPECT_EQ(rcl.clGetDeviceInfo().clGetShortName(), "TCM");
