@@ -33,22 +33,20 @@ public:
                          [this](uint32_t ui, CCANNotifier::SCanMsgData& rst, int iLen, KSFamily::CAN::EIDType e) {
                              vAdd("NewCANMsg/" + std::to_string(static_cast<int>(e)), ui, rst, iLen);
                          });
-        QObject::connect(&rcl, &CCANNotifier::NewSwitchleadCANMsg,
-                         [this](uint32_t ui, CCANNotifier::SCanMsgData& rst, int iLen) {
-                             vAdd("Switchlead", ui, rst, iLen);
-                         });
-        QObject::connect(&rcl, &CCANNotifier::NewAutoSteerCANMsg,
-                         [this](uint32_t ui, CCANNotifier::SCanMsgData& rst, int iLen) {
-                             vAdd("AutoSteer", ui, rst, iLen);
-                         });
-        QObject::connect(&rcl, &CCANNotifier::NewVideoSelectorCANMsg,
-                         [this](uint32_t ui, CCANNotifier::SCanMsgData& rst, int iLen) {
-                             vAdd("VideoSelector", ui, rst, iLen);
-                         });
+        vLogRouted(rcl, &CCANNotifier::NewSwitchleadCANMsg, "Switchlead");
+        vLogRouted(rcl, &CCANNotifier::NewAutoSteerCANMsg, "AutoSteer");
+        vLogRouted(rcl, &CCANNotifier::NewVideoSelectorCANMsg, "VideoSelector");
     }
     AStrings astr;
 
 private:
+    void vLogRouted(CCANNotifier& rcl, void (CCANNotifier::*pfnRouted)(uint32_t, CCANNotifier::SCanMsgData&, int),
+                    const char* pcName)
+    {
+        QObject::connect(&rcl, pfnRouted, [this, pcName](uint32_t ui, CCANNotifier::SCanMsgData& rst, int iLen) {
+            vAdd(pcName, ui, rst, iLen);
+        });
+    }
     void vAdd(const std::string& strName, uint32_t ui, const CCANNotifier::SCanMsgData& rst, int iLen)
     {
         char ac[64];
@@ -61,6 +59,13 @@ private:
         astr.push_back(str);
     }
 };
+
+// A line for the parent's bWaitForOutput.
+void vSay(const char* pcLine)
+{
+    std::printf("%s\n", pcLine);
+    std::fflush(stdout);
+}
 
 struct SRouteCase {
     uint32_t uiId;
@@ -181,13 +186,11 @@ TEST(CANNotifier, WithoutAMultiplexerTheLoopRunsAndFramesArriveOnceItIsStarted)
             2000);
         if (llWorstGap > 400)
             return 3;
-        std::printf("waiting\n");
-        std::fflush(stdout);
+        vSay("waiting");
         clStarted.bWait();
         if (!bRunEventsUntil([&] { return rclNotifier.iGetWatchedFd() >= 0; }, 3000))
             return 4;
-        std::printf("watching\n");
-        std::fflush(stdout);
+        vSay("watching");
         return bRunEventsUntil([&] { return clLog.astr.size() >= 2; }, 3000) ? 0 : 5;
     });
     ASSERT_TRUE(clChild.bWaitForOutput("waiting"));
@@ -214,18 +217,15 @@ TEST(CANNotifier, AfterAMultiplexerRestartTheNewConnectionIsWatched)
         const int iFirstFd = rclNotifier.iGetWatchedFd();
         if (iFirstFd < 0)
             return 2;
-        std::printf("watching\n");
-        std::fflush(stdout);
+        vSay("watching");
         // The daemon goes: the read finds the connection gone and stops watching it.
         if (!bRunEventsUntil([&] { return rclNotifier.iGetWatchedFd() != iFirstFd; }, 3000))
             return 3;
-        std::printf("lost\n");
-        std::fflush(stdout);
+        vSay("lost");
         clRestarted.bWait();
         if (!bRunEventsUntil([&] { return rclNotifier.iGetWatchedFd() >= 0; }, 2000))
             return 4;
-        std::printf("again\n");
-        std::fflush(stdout);
+        vSay("again");
         return bRunEventsUntil([&] { return clLog.astr.size() >= 2; }, 2000) ? 0 : 5;
     });
     ASSERT_TRUE(clChild.bWaitForOutput("watching"));
