@@ -39,22 +39,21 @@ TEST(SimulatedValves, ValveTravelsOpenAndShutOverItsDelay)
 {
     ValveRig rig(2, 1000, 1000);
     rig.clValves.vSetCommanded(0);
-    rig.clValves.vSetCommanded(0b01);
-    for (int i = 1; i <= 9; ++i) {
+    // Commanded open, then shut: reported as it was until it has run fully.
+    const struct {
+        uint32_t uiCommand;
+        uint32_t uiDuring; // the 9 queries 100 ms apart while it travels
+        uint32_t uiAfter;  // at 1000 ms
+    } astTravels[] = {{0b01u, 0u, 0b01u}, {0u, 0b01u, 0u}};
+    for (const auto& st : astTravels) {
+        rig.clValves.vSetCommanded(st.uiCommand);
+        for (int i = 1; i <= 9; ++i) {
+            rig.uiNow += 100;
+            EXPECT_EQ(st.uiDuring, rig.clValves.uiGetValveStates()) << "command " << st.uiCommand << " query " << i;
+        }
         rig.uiNow += 100;
-        EXPECT_EQ(0u, rig.clValves.uiGetValveStates()) << "query " << i;
+        EXPECT_EQ(st.uiAfter, rig.clValves.uiGetValveStates()) << "command " << st.uiCommand;
     }
-    rig.uiNow += 100;
-    EXPECT_EQ(0b01u, rig.clValves.uiGetValveStates());
-
-    // Commanded shut: reported open until it has run fully shut.
-    rig.clValves.vSetCommanded(0);
-    for (int i = 1; i <= 9; ++i) {
-        rig.uiNow += 100;
-        EXPECT_EQ(0b01u, rig.clValves.uiGetValveStates()) << "query " << i;
-    }
-    rig.uiNow += 100;
-    EXPECT_EQ(0u, rig.clValves.uiGetValveStates());
 }
 
 TEST(SimulatedValves, LongGapJumpsToTheEndPositions)
