@@ -10,8 +10,6 @@
 #include <QOpenGLFunctions>
 
 #include <cassert>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -76,13 +74,7 @@ int CQGLPixelBuffer::GetHeight()
 
 QImage* CQGLPixelBuffer::CreateImage()
 {
-    char acHeader[256];
-    std::snprintf(acHeader, sizeof acHeader, "Error(s) in (or before) %s (%d):\r\n", __FILE__, __LINE__);
-    const MVGLErrors::SReport stReport = MVGLErrors::stReportQueued(&uiGLGetError, acHeader);
-    if (stReport.bFatal) {
-        assert(0==1);
-        std::abort();
-    }
+    MVGLErrors::vCheckReadBack(&uiGLGetError, __FILE__, __LINE__);
     delete m_pclImage;
     m_pclImage = new QImage(m_pclPixelBuffer != nullptr ? m_pclPixelBuffer->toImage() : QImage());
     return m_pclImage;
