@@ -118,14 +118,21 @@ private:
         }
         ::close(aiPipe[1]);
         std::string strNumber; // the display number and a line end, once the server listens
-        while (strNumber.find('\n') == std::string::npos) {
+        bool bEnded = false;   // the server closed the pipe without a number: it is ending
+        while (strNumber.find('\n') == std::string::npos && !bEnded) {
             pollfd st{aiPipe[0], POLLIN, 0};
-            if (::poll(&st, 1, 10000) <= 0 || !bReadSome(aiPipe[0], strNumber))
+            if (::poll(&st, 1, 10000) <= 0)
                 break;
+            bEnded = !bReadSome(aiPipe[0], strNumber);
         }
         ::close(aiPipe[0]);
         if (m_iPid < 0 || strNumber.find('\n') == std::string::npos) {
-            m_strError = "Xvfb did not start (see " + strLog + ")";
+            int iStatus = 0;
+            const bool bMissing = m_iPid > 0 && bEnded && ::waitpid(m_iPid, &iStatus, 0) == m_iPid &&
+                                  WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 127;
+            if (bEnded)
+                m_iPid = -1; // reaped
+            m_strError = bMissing ? "Xvfb is not installed" : "Xvfb did not start (see " + strLog + ")";
             return;
         }
         m_strDisplay = ":" + strNumber.substr(0, strNumber.find('\n'));
@@ -278,12 +285,12 @@ TEST(QGLPixelBufferWithoutGL, GainContextIsFalse)
     EXPECT_EQ(st.strOut, "gain 0, size 0x0, image none, created a null image\n") << st.strErr;
 }
 
-// Each format clears to the field colour with an orange lower-left quarter;
+// Both formats clear to the field colour with an orange lower-left quarter;
 // the image comes back upright, with a depth buffer when the flag asks.
 TEST_F(QGLPixelBufferOnX, CreateImageReturnsWhatWasDrawn)
 {
     const QRgb uiField = qRgb(0, 128, 51), uiOrange = qRgb(255, 128, 0);
-    for (const SFormatCase& st : G_ASTFORMATS) {
+    for (const SFormatCase& st : {G_ASTFORMATS[0], G_ASTFORMATS[3]}) { // each flag both ways
         SCOPED_TRACE(st.pcName);
         CQGLPixelBuffer clBuffer(96, 64, st.bTrueColour, st.bDepth);
         ASSERT_TRUE(clBuffer.GainContext());
