@@ -1,6 +1,8 @@
 #include "mapview/MVGLErrors.h"
 
+#include <cassert>
 #include <cstdio>
+#include <cstdlib>
 
 namespace MVGLErrors {
 
@@ -60,6 +62,16 @@ SReport stReportQueued(PFNGetError pfnGetError, const char* pcHeader)
     if (stReport.iLines > 0)
         std::fflush(stdout);
     return stReport;
+}
+
+void vCheckReadBack(PFNGetError pfnGetError, const char* pcFile, int iLine)
+{
+    char acHeader[256];
+    std::snprintf(acHeader, sizeof acHeader, "Error(s) in (or before) %s (%d):\r\n", pcFile, iLine);
+    if (stReportQueued(pfnGetError, acHeader).bFatal) {
+        assert(0==1);
+        std::abort();
+    }
 }
 
 } // namespace MVGLErrors

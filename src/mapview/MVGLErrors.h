@@ -27,4 +27,9 @@ bool bIsFatal(unsigned uiCode);
 // one. The output is flushed, so the lines survive a following abort.
 SReport stReportQueued(PFNGetError pfnGetError, const char* pcHeader = nullptr);
 
+// The check of an image buffer's read-back: the report under the header
+// "Error(s) in (or before) <file> (<line>):" of the caller; a fatal code
+// stops the program with the assertion "0==1".
+void vCheckReadBack(PFNGetError pfnGetError, const char* pcFile, int iLine);
+
 } // namespace MVGLErrors

@@ -134,13 +134,7 @@ QImage* CQGLBridge::CreateImage()
     glFlush();
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, m_iWidth, m_iHeight, 0x80E1 /* GL_BGRA */, GL_UNSIGNED_BYTE, m_pucPixels);
-    char acHeader[256];
-    std::snprintf(acHeader, sizeof acHeader, "Error(s) in (or before) %s (%d):\r\n", __FILE__, __LINE__);
-    const MVGLErrors::SReport stReport = MVGLErrors::stReportQueued(&uiGLGetError, acHeader);
-    if (stReport.bFatal) {
-        assert(0==1);
-        std::abort();
-    }
+    MVGLErrors::vCheckReadBack(&uiGLGetError, __FILE__, __LINE__);
     return m_pclImage;
 }
 
