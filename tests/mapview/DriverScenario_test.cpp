@@ -210,30 +210,22 @@ TEST(DriverScenario, CoverageSavedWithTheJobShowsTheSameInTheNextProcess)
     SJobFolder stJob; // the job folder both processes use
     vExpectInChild([] {
         rclApp();
-        Guidance::CGuidanceDataSets clSets;
-        COrvaneModel clModel(clSets.pclGuidelines, clSets.pclApplied, clSets.pclCircles, clSets.pclNecklace,
-                             clSets.pclBoundaries, false, false);
-        CFakeSignaller clSignaller;
-        CMVDriver clDriver(&clSignaller, &clModel, &clModel, SMVMapOptions{});
-        vDriveTwoPasses(clSignaller, clModel);
-        EXPECT_DOUBLE_EQ(clDriver.dGetOriginNorthing(), 5012300.0);
-        clReviewCoverage(clDriver, "driver-coverage-saved");
-        emit clSignaller.SaveAppliedQuadtree();
+        SDriverRig st; // model, signaller and driver
+        vDriveTwoPasses(st.clSignaller, st.clModel);
+        EXPECT_DOUBLE_EQ(st.clDriver.dGetOriginNorthing(), 5012300.0);
+        clReviewCoverage(st.clDriver, "driver-coverage-saved");
+        emit st.clSignaller.SaveAppliedQuadtree();
     });
     ASSERT_TRUE(QFile::exists(QString::fromStdString(stJob.strQuad())));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(stJob.strTemp())));
 
     vExpectInChild([] {
         rclApp();
-        Guidance::CGuidanceDataSets clSets;
-        COrvaneModel clModel(clSets.pclGuidelines, clSets.pclApplied, clSets.pclCircles, clSets.pclNecklace,
-                             clSets.pclBoundaries, false, false);
-        CFakeSignaller clSignaller;
-        CMVDriver clDriver(&clSignaller, &clModel, &clModel, SMVMapOptions{});
-        emit clSignaller.LoadAppliedQuadtree(); // as the data controller asks at start-up
-        EXPECT_DOUBLE_EQ(clDriver.dGetOriginEasting(), 512300.0);
-        EXPECT_DOUBLE_EQ(clDriver.dGetOriginNorthing(), 5012300.0);
-        const QImage clLoaded = clReviewCoverage(clDriver, "driver-coverage-loaded");
+        SDriverRig st;
+        emit st.clSignaller.LoadAppliedQuadtree(); // as the data controller asks at start-up
+        EXPECT_DOUBLE_EQ(st.clDriver.dGetOriginEasting(), 512300.0);
+        EXPECT_DOUBLE_EQ(st.clDriver.dGetOriginNorthing(), 5012300.0);
+        const QImage clLoaded = clReviewCoverage(st.clDriver, "driver-coverage-loaded");
 
         QImage clSaved(QString::fromStdString(strPictureFolder() + "/driver-coverage-saved.png"));
         ASSERT_FALSE(clSaved.isNull());
