@@ -137,7 +137,7 @@ private:
     float m_fDistance = 2.0f;
     float m_fFar = 1000.0f, m_fNear = 1.0f;
     float m_fFieldOfView = 45.0f; // degrees
-    float m_fAspect = 1.0f;       // width / height
+    float m_fAspect = 320.0f / 240.0f; // width / height, of the viewport above
     float m_fHorizon = -1.0f;
     float m_fTanHalfFov = 0.0f;
     float m_fNearHalfHeight = 0.0f, m_fNearHalfWidth = 0.0f;

@@ -413,7 +413,8 @@ void CMVDriver::vFitAppliedExtents(float side, float& width, float& height) cons
 void CMVDriver::vPaintAppliedCoverage(QPainter* painter, int width, int height, float pixelSize)
 {
     CMVLayerApplied* pclApplied = pclGetAppliedLayer();
-    if (pclApplied == nullptr)
+    // The painter's renderer takes pictures of at least one pixel.
+    if (pclApplied == nullptr || width < 1 || height < 1)
         return;
     CMVRendererQt* pclRenderer = CMVRendererQt::pclGetInstance();
     pclRenderer->PrepareForUpdate(painter, static_cast<float>(width), static_cast<float>(height));

@@ -200,9 +200,13 @@ void CMVLayerApplied::DrawPicture(IMVBaseRenderer* renderer, float width, float 
     if (pclBox->Degenerate() || !(width > 0.0f) || !(height > 0.0f))
         return;
     const float w = pclBox->GetWidth(), h = pclBox->GetHeight();
-    const float s = 1.0f / (0.5f * std::max(w, h));
-    const float fScaleX = width > height ? s * height / width : s;
-    const float fScaleY = width > height ? s : s * width / height;
+    // Pixels per metre that fit the whole box into the picture, the same
+    // across and along; for a square picture the box's longer side spans it.
+    // (Scaling by the picture's shorter side alone would draw a box fitted
+    // to a 2:1 picture at half its size.)
+    const float fPixelsPerMetre = std::min(width / w, height / h);
+    const float fScaleX = 2.0f * fPixelsPerMetre / width;
+    const float fScaleY = 2.0f * fPixelsPerMetre / height;
     float* M = m_afPictureMatrix;
     std::fill(M, M + 16, 0.0f);
     M[0] = fScaleX;

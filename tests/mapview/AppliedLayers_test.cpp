@@ -185,10 +185,11 @@ TEST_F(AppliedLayer, PictureFitsTheBoxAndDerivesItsPixelSize)
     ASSERT_NEAR(m_pclLayer->GetAppliedHeight(), 100.0f, 1e-3);
     m_pclLayer->DrawPicture(&clRec, 1200, 900, -1);
     const std::vector<float>& M = clRec.stCall("LoadWorldMatrix").afArgs;
-    EXPECT_NEAR(M[0], 0.01f * 900 / 1200, 1e-7);
-    EXPECT_NEAR(M[5], 0.01f, 1e-7);
+    // 6 pixels per metre: the box's 200 m span the picture's 1200 pixels.
+    EXPECT_NEAR(M[0], 2.0f * 6 / 1200, 1e-7);
+    EXPECT_NEAR(M[5], 2.0f * 6 / 900, 1e-7);
     EXPECT_NEAR(M[12], 0.0f, 1e-5);
-    EXPECT_NEAR(M[13], -0.5f, 1e-5);
+    EXPECT_NEAR(M[13], -50.0f * 2.0f * 6 / 900, 1e-5);
     EXPECT_EQ(M[10], 1.0f);
     EXPECT_EQ(M[15], 1.0f);
     EXPECT_GT(clRec.uiCount("DrawTriangleFan") + clRec.uiCount("DrawTriangles"), 0u);

@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -114,6 +116,35 @@ TEST(EglHelper, MapPlaneKeepsItsPixelsAtSwap)
     EXPECT_EQ(EglHelper::aucPlane()[1], 0);
 }
 
+// The context made current by another thread cannot be made current here:
+// release reports it and keeps display, surface and context.
+TEST(EglHelper, ReleaseThatCannotMakeTheContextCurrentKeepsEverything)
+{
+    ASSERT_EQ(EglHelper::init(), 1);
+    ASSERT_EQ(EglHelper::doneCurrent(), 1);
+    std::atomic<int> iStage{0};
+    std::thread clHolder([&iStage] {
+        EXPECT_EQ(EglHelper::makeCurrent(), 1);
+        iStage = 1;
+        while (iStage != 2)
+            std::this_thread::yield();
+        EXPECT_EQ(EglHelper::doneCurrent(), 1);
+        eglReleaseThread();
+    });
+    while (iStage != 1)
+        std::this_thread::yield();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(EglHelper::release(), -1);
+    const std::string strOut = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(strOut.rfind("release:", 0), 0u) << strOut;
+    EXPECT_NE(strOut.find(" egl error 0x3002\n"), std::string::npos) << strOut; // EGL_BAD_ACCESS
+    iStage = 2;
+    clHolder.join();
+    // Everything is still there: the context can be made current and released.
+    EXPECT_EQ(EglHelper::makeCurrent(), 1);
+    EXPECT_EQ(EglHelper::release(), 1);
+}
+
 TEST(EglHelperDeath, InitTwiceStops)
 {
     EXPECT_DEATH(
@@ -167,6 +198,10 @@ TEST_F(IpuBlending, FailedAlphaStillSetsTheKey)
     ipu_blending_enable();
     EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("ERROR IPU_SDC_SET_GLOBAL_ALPHA ioctl:", 0), 0u);
     EXPECT_EQ(astrRecord(), (std::vector<std::string>{"/dev/mxc_ipu IPU_SDC_SET_GLOBAL_ALPHA failed (injected)", G_PCKEY}));
+    // Only the next request fails.
+    ipu_blending_enable();
+    EXPECT_EQ(astrRecord(), (std::vector<std::string>{"/dev/mxc_ipu IPU_SDC_SET_GLOBAL_ALPHA failed (injected)", G_PCKEY,
+                                                      G_PCENABLE, G_PCKEY}));
 }
 
 TEST(IpuBlendingWithoutDevice, OpenFailureSkipsTheRequests)

@@ -17,23 +17,13 @@
 #include "mapview/MVViewFRP.h"
 #include "mapview/MVViewRTP.h"
 
+#include "CountingBuffer.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-class CCountingBuffer : public IMVBaseBuffer {
-public:
-    void SetRenderDelay(int milliseconds) override { m_iDelay = milliseconds; }
-    int GetRenderDelay() override { return m_iDelay; }
-    void SetScene(CMVScene* scene) override { m_pclScene = scene; }
-    CMVScene* GetScene() override { return m_pclScene; }
-    void RequestRender() override { ++m_iRequests; }
-    void Paint() override { ++m_iPaints; }
-    void Resize() override { ++m_iResizes; }
-
-    int m_iDelay = 160, m_iRequests = 0, m_iPaints = 0, m_iResizes = 0;
-    CMVScene* m_pclScene = nullptr;
-};
+using TestSupport::CCountingBuffer;
 
 class MapControls : public ::testing::Test {
 protected:

@@ -15,9 +15,8 @@
 #include "model/OrvaneModel.h"
 
 #include "BoardRecord.h"
-#include "BoardRoot.h"
 #include "ChildTest.h"
-#include "FakeSignaller.h"
+#include "DriverRig.h"
 #include "GuidanceDrive.h"
 #include "QtApp.h"
 #include "StandIns.h"
@@ -42,79 +41,6 @@ namespace {
 using namespace TestSupport;
 
 ::testing::Environment* const g_pclFrame = ::testing::AddGlobalTestEnvironment(new CUtmFrame(45.26, 9.16));
-
-// Records the hooks the tests look at.
-class CHookLayer : public CMVBaseLayer {
-public:
-    CHookLayer() : CMVBaseLayer("hooks", 0x80000000u) {}
-    void Draw(const CMVBaseView*, IMVBaseRenderer*) override {}
-    void Reset() override {}
-    void OnOrigin(double easting, double northing) override { m_adOrigins.push_back({easting, northing}); }
-    void OnPositionLost() override { ++m_iLost; }
-    void OnABPoints(bool aValid, float ax, float ay, bool bValid, float bx, float by) override
-    {
-        m_astAB.push_back({aValid, ax, ay, bValid, bx, by});
-    }
-    void OnBoundariesCleared() override { ++m_iBoundariesCleared; }
-    void OnBoundaryPolygon(const std::vector<float>&, float, float, float, float) override { ++m_iPolygons; }
-
-    struct SAB {
-        bool bA;
-        float ax, ay;
-        bool bB;
-        float bx, by;
-    };
-    std::vector<std::pair<double, double>> m_adOrigins;
-    std::vector<SAB> m_astAB;
-    int m_iLost = 0, m_iBoundariesCleared = 0, m_iPolygons = 0;
-};
-
-class CCountingBuffer : public IMVBaseBuffer {
-public:
-    void SetRenderDelay(int) override {}
-    int GetRenderDelay() override { return 160; }
-    void SetScene(CMVScene* scene) override { m_pclScene = scene; }
-    CMVScene* GetScene() override { return m_pclScene; }
-    void RequestRender() override { ++m_iRequests; }
-    void Paint() override {}
-    void Resize() override {}
-    int m_iRequests = 0;
-    CMVScene* m_pclScene = nullptr;
-};
-
-struct SApp {
-    SApp() { rclCoreApp(); }
-};
-
-// A console model on its own data sets, the fake signaller and a driver on both.
-struct SDriverRig : SApp {
-    SDriverRig()
-        : clModel(clSets.pclGuidelines, clSets.pclApplied, clSets.pclCircles, clSets.pclNecklace,
-                  clSets.pclBoundaries, false, false)
-        , clDriver(&clSignaller, &clModel, &clModel, SMVMapOptions{})
-    {
-        pclHooks = new CHookLayer;
-        clDriver.AddLayer(pclHooks);
-    }
-    ~SDriverRig()
-    {
-        clDriver.vSetView(nullptr);
-        clDriver.vSetBuffer(nullptr);
-    }
-    void vBind()
-    {
-        clDriver.vSetView(&clView);
-        clDriver.vSetBuffer(&clBuffer);
-    }
-
-    Guidance::CGuidanceDataSets clSets;
-    COrvaneModel clModel;
-    CFakeSignaller clSignaller;
-    CMVDriver clDriver;
-    CHookLayer* pclHooks; // owned by the driver's scene
-    CMVViewRTP clView;
-    CCountingBuffer clBuffer;
-};
 
 void vSettle(int iMs)
 {
@@ -189,7 +115,7 @@ TEST(MapDriver, BoundaryRebuildWithoutBoundaryOnlyClears)
         SDriverRig st;
         emit st.clModel.BoundaryDataSwitched();
         EXPECT_EQ(st.pclHooks->m_iBoundariesCleared, 1);
-        EXPECT_EQ(st.pclHooks->m_iPolygons, 0);
+        EXPECT_TRUE(st.pclHooks->m_astPolygons.empty());
     });
 }
 
@@ -219,14 +145,6 @@ TEST(MapDriver, OneRenderPerHandledFixAndOneAfterQuietNotifications)
     });
 }
 
-// Coverage of a w x h rectangle at the origin of the applied layer's trees.
-void vCover(CMVDriver& rclDriver, float w, float h)
-{
-    CMVLayerApplied* pcl = rclDriver.pclGetAppliedLayer();
-    CMVQuadWrite clWrite(pcl->GetPrimaryTree(), pcl->GetSecondaryTree());
-    clWrite.SetQuad(0.0f, 0.0f, w, 0.0f, w, h, 0.0f, h);
-}
-
 TEST(MapDriver, FitAppliedExtents)
 {
     vExpectInChild([] {
@@ -251,24 +169,6 @@ TEST(MapDriver, FitAppliedExtents)
         EXPECT_GE(fHeight, 1.0f);
     });
 }
-
-// The job folder under a temporary board root.
-struct SJobFolder {
-    SJobFolder()
-    {
-        ::unsetenv("HOME");
-        FileStuff::bMakeDirectories(CDataController::clGetDataDirectory());
-    }
-    static std::string strQuad() { return CDataController::clGetQuadtreeFileName(); }
-    static std::string strTemp() { return CDataController::clGetDataDirectory() + "/quadtree_tmp.dat"; }
-    static std::string strApplied() { return CDataController::clGetAppliedFileName(); }
-    static void vSetTime(const std::string& str, time_t t)
-    {
-        const utimbuf st{t, t};
-        ::utime(str.c_str(), &st);
-    }
-    CBoardRoot clRoot;
-};
 
 TEST(MapDriverCoverageFile, EmptyTreeRemovesTheFileAndWritesNothing)
 {

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -148,9 +149,11 @@ TEST(RenderBuffers, HiddenWidgetDrawsNothingAndSetsNoAgainFlag)
     EXPECT_FALSE(st.pclBuffer->IsAgain());
 }
 
-TEST(RenderBuffers, CleanSceneOnlyRepaints)
+// The two buffers that show an image paint the last frame again.
+template <class TBuffer, class... TArgs>
+void vExpectCleanSceneOnlyRepaints(TArgs... args)
 {
-    SRig<CMVBufferQImage> st;
+    SRig<TBuffer> st(args...);
     st.pclBuffer->SetRenderDelay(-1);
     st.vRequestDirty();
     ASSERT_EQ(st.pclLayer->m_iDraws, 1);
@@ -159,7 +162,14 @@ TEST(RenderBuffers, CleanSceneOnlyRepaints)
     const int iPaints = st.clWidget.m_iPaints;
     st.pclBuffer->RequestRender();
     EXPECT_EQ(st.pclLayer->m_iDraws, 1);
+    EXPECT_FALSE(st.pclBuffer->IsPending());
     ASSERT_TRUE(bRunEventsUntil([&] { return st.clWidget.m_iPaints > iPaints; }));
+}
+
+TEST(RenderBuffers, CleanSceneOnlyRepaints)
+{
+    vExpectCleanSceneOnlyRepaints<CMVBufferQImage>();
+    vExpectCleanSceneOnlyRepaints<CMVBufferQGLBridge>(false);
 }
 
 TEST(RenderBuffers, UnbindingDuringAPendingFrameLeavesItUnfinished)
@@ -286,6 +296,21 @@ TEST(RenderBuffers, FramebufferBufferDrawsIntoTheMapPlane)
         EXPECT_EQ(aiViewport[3], 300);
     }
     EXPECT_EQ(EglHelper::release(), 1);
+}
+
+// Each buffer names itself on the standard output as it is made.
+TEST(RenderBuffers, EachBufferAnnouncesItself)
+{
+    rclApp();
+    QWidget clWidget;
+    const auto strAnnouncement = [](const std::function<void()>& fnMake) {
+        testing::internal::CaptureStdout();
+        fnMake();
+        return testing::internal::GetCapturedStdout();
+    };
+    EXPECT_EQ(strAnnouncement([&] { CMVBufferQImage clBuffer(&clWidget); }), "Using QImage Buffer\n");
+    EXPECT_EQ(strAnnouncement([&] { CMVBufferQGLBridge clBuffer(&clWidget, false); }), "Using QGLBridge\n");
+    EXPECT_EQ(strAnnouncement([&] { CMVBufferQGL clBuffer(&clWidget); }), "Using VarrowFb\n");
 }
 
 TEST(RenderBuffersDeath, NullWidgetStops)

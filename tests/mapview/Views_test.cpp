@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -125,6 +126,20 @@ TEST(Views, StraightDownTheWholeViewportShowsGround)
     // The eye straight above the look-at point, at the distance.
     EXPECT_NEAR(clView.GetEyePosition()[0], 10.0f, 1e-5);
     EXPECT_NEAR(clView.GetEyePosition()[2], 20.0f, 1e-5);
+}
+
+// The smallest screen is the default viewport: setting it changes nothing,
+// and a metre must still be as many pixels across as up.
+TEST(Views, SquarePixelsAtEveryViewportSize)
+{
+    for (const auto& st : {std::make_pair(320, 240), std::make_pair(640, 480), std::make_pair(240, 320)}) {
+        CMVViewFRP clView; // straight down
+        clView.SetViewport(st.first, st.second);
+        clView.CMVBaseView::Update();
+        EXPECT_FLOAT_EQ(clView.GetAspect(), float(st.first) / st.second);
+        const float* M = clView.GetViewProjectionMatrix();
+        EXPECT_NEAR(M[0] * st.first, M[5] * st.second, 1e-3f * M[0] * st.first) << st.first << " x " << st.second;
+    }
 }
 
 TEST(Views, FieldReviewZoomStartsBeyondOne)
