@@ -1,5 +1,5 @@
 // The console's map on the synthetic 500 ha job (bench/support/CoverageJob.h)
-// with its field boundary and an A-B line along the first pass, through the
+// with its field boundary and an A-B line along the middle pass, through the
 // map driver on the signaller and a console model, as the console runs it.
 //
 // - BM_StartupRebuild: the job's coverage rebuilt from its applied records
@@ -28,6 +28,7 @@
 // 1000 fixes. ORVANE_BENCH_FULL=1 runs the whole job, 320 x 240, 640 x 480
 // and 800 x 600 and a full pass of fixes. With ORVANE_BINARY_DIR set, the
 // last frame of each run goes to pictures/MapFrame_bench/ there.
+#include "mapview/MVBaseLayer.h"
 #include "mapview/MVBufferQGLBridge.h"
 #include "mapview/MVBufferQImage.h"
 #include "mapview/MVControlFRP.h"
@@ -116,6 +117,17 @@ QApplication& rclApp()
     return s_clApp;
 }
 
+// Counts the guide polylines the driver hands out for a frame; draws nothing.
+class CGuideCount : public CMVBaseLayer {
+public:
+    CGuideCount() : CMVBaseLayer("guide count", 0x40000000u) {}
+    void Draw(const CMVBaseView*, IMVBaseRenderer*) override {}
+    void Reset() override {}
+    void OnGuideLinesCleared() override { m_iPolylines = 0; }
+    void OnGuidePolyline(int, const std::vector<float>&) override { ++m_iPolylines; }
+    int m_iPolylines = 0;
+};
+
 // The console's side of the map: a board root with boardsim for the
 // lightbar, the console model holding the job (records, boundary, A-B line)
 // and the driver on the signaller and that model. Made once.
@@ -137,23 +149,29 @@ public:
         m_bLightbar = m_pclSim->bReady() && Orvane::LED::bOpen();
         Orvane::LED::vSetBrightness(70);
 
-        // The A-B line along the first pass, marked while driving north on it.
+        // The A-B line along the middle pass, where the running view drives,
+        // marked while driving north on it.
         vForEachJobPass([this](float x, bool, const std::vector<SJobFix>&) { m_afPassCentres.push_back(x); },
                         m_fJobWidth);
+        m_clModel.vSetSwathWidth(F_BOOM); // the guide lines' spacing
         CModelDrive clDrive(m_clModel, D_RATE_HZ, 8 * 3600 * 1000);
-        const double dLineX = m_dE0 + m_afPassCentres.front();
+        const double dLineX = m_dE0 + m_afPassCentres[m_afPassCentres.size() / 2];
         for (int i = 0; i < 10; ++i)
             clDrive.vFix(xy(dLineX, m_dN0 - 10.0 + i));
         m_clModel.vStartAB();
         for (int i = 0; i <= 200; ++i)
             clDrive.vFix(xy(dLineX, m_dN0 + i));
         m_clModel.vFinishAB();
+        for (int i = 1; i <= 5; ++i) // the directions along the new line
+            clDrive.vFix(xy(dLineX, m_dN0 + 200 + i));
         m_bGuideline = m_clModel.bHaveGuideline();
 
         vAddBoundary();
         vAddRecords();
 
         m_pclDriver = std::make_unique<CMVDriver>(&clSignaller(), &m_clModel, &m_clModel, SMVMapOptions{});
+        m_pclGuides = new CGuideCount;
+        m_pclDriver->AddLayer(m_pclGuides); // the scene owns it
         emit clSignaller().SwathWidth(F_BOOM);
         emit m_clModel.BoundaryDataSwitched();
         emit clSignaller().GuidelinePointsChanged(true, m_clModel.clStartOfLine(), true, m_clModel.clEndOfLine());
@@ -165,6 +183,7 @@ public:
     float fFieldX() const { return m_afPassCentres.back() + F_BOOM / 2; }
     bool bLightbar() const { return m_bLightbar; }
     bool bGuideline() const { return m_bGuideline; }
+    int iGuidePolylines() const { return m_pclGuides->m_iPolylines; }
     long lRecordPoints() const { return m_lRecordPoints; }
     // A field point in UTM and in the scene.
     CPosition clUtm(float x, float y) const { return CPosition(m_dE0 + x, m_dN0 + y, -1, -1); }
@@ -230,6 +249,7 @@ private:
     COrvaneModel m_clModel{m_clSets.pclGuidelines, m_clSets.pclApplied, m_clSets.pclCircles, m_clSets.pclNecklace,
                            m_clSets.pclBoundaries, false, false};
     std::unique_ptr<CMVDriver> m_pclDriver;
+    CGuideCount* m_pclGuides = nullptr;
     bool m_bGuideline = false;
     bool m_bCovered = false;
     long m_lRecordPoints = 0;
@@ -253,6 +273,7 @@ void BM_StartupRebuild(benchmark::State& state)
     state.counters["applied_w_m"] = pclApplied->GetAppliedWidth();
     state.counters["applied_h_m"] = pclApplied->GetAppliedHeight();
     state.counters["lightbar"] = rcl.bLightbar() ? 1.0 : 0.0;
+    state.counters["ab_line"] = rcl.bGuideline() ? 1.0 : 0.0;
     state.counters["load1"] = dLoad1();
 }
 
@@ -339,7 +360,7 @@ void BM_Frame(benchmark::State& state)
     state.counters["p50_ms"] = dPercentile(adFrame, 0.5);
     state.counters["p99_ms"] = dPercentile(adFrame, 0.99);
     state.counters["paint_ms"] = dPercentile(adPaint, 0.5);
-    state.counters["guideline"] = rcl.bGuideline() ? 1.0 : 0.0;
+    state.counters["guide_polylines"] = rcl.iGuidePolylines();
     state.counters["load1"] = dLoad1();
 }
 
