@@ -1,7 +1,6 @@
-// The coverage trees on a synthetic 500 ha job: a 2 km x 2.5 km field worked
-// in 2.5 km passes, alternating in direction, with an 18.288 m boom of 8
-// sections (all on: one strip per fix), a fix every 0.33 m with 2 cm of
-// jitter, and adjacent passes overlapping by 0 to 0.5 m; overlap recording on.
+// The coverage trees on the synthetic 500 ha job (bench/support/CoverageJob.h:
+// 2 km x 2.5 km in 2.5 km passes, an 18.288 m boom of 8 sections, all on:
+// one strip per fix); overlap recording on.
 //
 // - BM_RebuildJob: rasterising the whole job from scratch, as a rebuild does
 //   (seconds), with the median and 99th percentile of one fix's write.
@@ -19,6 +18,8 @@
 #include "mapview/MVViewFRP.h"
 #include "mapview/MVViewRTP.h"
 
+#include "CoverageJob.h"
+
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -30,40 +31,25 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr float F_FIELD_X = 2000.0f, F_FIELD_Y = 2500.0f; // metres
-constexpr float F_BOOM = 18.288f;                         // 8 sections of 2.286 m
-constexpr float F_FIX_STEP = 0.33f;
-constexpr float F_JITTER = 0.02f;
-constexpr float F_MAX_OVERLAP = 0.5f;
-constexpr double D_HECTARES = 500.0;
+using namespace BenchSupport;
+
 constexpr int I_WIDTH = 640, I_HEIGHT = 480;
 
 using Quad = std::array<float, 8>;
 
 // The strip each fix sprays: previous ends V0 (left) and V3 (right), current ends V1 and V2.
-std::vector<Quad> aPass(float fCentreX, bool bNorth, std::mt19937& clRandom)
+std::vector<Quad> aPassQuads(const std::vector<SJobFix>& astFixes, bool bNorth)
 {
-    std::uniform_real_distribution<float> clJitter(-F_JITTER, F_JITTER);
     std::vector<Quad> a;
-    const float fSide = bNorth ? 1.0f : -1.0f; // left of the heading is -x going north
-    float fPrevL = 0, fPrevR = 0, fPrevY = 0;
-    const int iFixes = static_cast<int>(F_FIELD_Y / F_FIX_STEP);
-    for (int i = 0; i <= iFixes; ++i) {
-        const float fAlong = static_cast<float>(i) * F_FIX_STEP;
-        const float y = (bNorth ? fAlong : F_FIELD_Y - fAlong) + clJitter(clRandom);
-        const float x = fCentreX + clJitter(clRandom);
-        const float fL = x - fSide * F_BOOM / 2, fR = x + fSide * F_BOOM / 2;
-        if (i > 0)
-            a.push_back({fPrevL, fPrevY, fL, y, fR, y, fPrevR, fPrevY});
-        fPrevL = fL;
-        fPrevR = fR;
-        fPrevY = y;
+    for (size_t i = 1; i < astFixes.size(); ++i) {
+        const SJobFix &p = astFixes[i - 1], &c = astFixes[i];
+        a.push_back({fBoomLeft(p, bNorth), p.y, fBoomLeft(c, bNorth), c.y, fBoomRight(c, bNorth), c.y,
+                     fBoomRight(p, bNorth), p.y});
     }
     return a;
 }
@@ -77,15 +63,11 @@ const SJob& stJob()
 {
     static const SJob* s_pst = [] {
         SJob* pst = new SJob;
-        std::mt19937 clRandom(500);
-        std::uniform_real_distribution<float> clOverlap(0.0f, F_MAX_OVERLAP);
-        bool bNorth = true;
-        for (float x = F_BOOM / 2; x - F_BOOM / 2 < F_FIELD_X; x += F_BOOM - clOverlap(clRandom)) {
-            const std::vector<Quad> a = aPass(x, bNorth, clRandom);
+        vForEachJobPass([pst](float x, bool bNorth, const std::vector<SJobFix>& astFixes) {
+            const std::vector<Quad> a = aPassQuads(astFixes, bNorth);
             pst->aFixes.insert(pst->aFixes.end(), a.begin(), a.end());
             pst->afPassCentres.push_back(x);
-            bNorth = !bNorth;
-        }
+        });
         return pst;
     }();
     return *s_pst;
@@ -202,10 +184,8 @@ void BM_FixWriteIntoFullJob(benchmark::State& state)
 {
     STrees& st = stFull();
     const SJob& stJ = stJob();
-    std::mt19937 clRandom(7);
     // Between the two middle passes: half on each, every cell of it covered before.
-    const size_t uiMid = stJ.afPassCentres.size() / 2;
-    const std::vector<Quad> a = aPass((stJ.afPassCentres[uiMid] + stJ.afPassCentres[uiMid + 1]) / 2, true, clRandom);
+    const std::vector<Quad> a = aPassQuads(astPassBetweenMiddlePasses(stJ.afPassCentres), true);
     std::vector<double> ad;
     size_t i = 0;
     for (auto _ : state) {

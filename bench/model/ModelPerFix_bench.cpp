@@ -13,7 +13,10 @@
 // the GPS driver's location record (latitude, longitude) into
 // COrvaneModel::vHandleNewGGA, with the signaller as the model's viewer and a
 // receiver on its per-fix signals; the difference of the two is the cost of
-// the Qt side per fix.
+// the Qt side per fix. BM_ConsoleModelPerFixWithMap is that road with the
+// console's map driver bound to the signaller and the model as well (its
+// per-fix slots: the vehicle, the boom's coverage; the render it asks for
+// runs later from the event loop, which this drive does not turn).
 //
 // 1M fixes drive the field more than twice (it is covered after about 480k).
 // The first round runs under automatic section control; the later rounds,
@@ -42,6 +45,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,6 +56,7 @@
 #include "fielddata/RecordMesh.h"
 #include "fielddata/RecordObjectSet.h"
 #include "guidance/GuidanceDataSets.h"
+#include "mapview/MVDriver.h"
 #include "model/Model.h"
 #include "model/OrvaneModel.h"
 #include "model/Signaller.h"
@@ -166,18 +171,20 @@ private:
 // connected to its per-fix signals.
 class CConsolePath : public IFixPath {
 public:
-    CConsolePath()
+    explicit CConsolePath(bool bWithMap = false)
     {
         clSignaller().vSetCurrentModel(&m_clModel);
         using OrvaneSignaller::CSignaller;
         CSignaller* pcl = &clSignaller();
-        QObject::connect(pcl, &CSignaller::PositionHandled, [this](CModel&) { ++m_lSignals; });
-        QObject::connect(pcl, &CSignaller::Position, [this](const CPosition&) { ++m_lSignals; });
-        QObject::connect(pcl, &CSignaller::Velocity, [this](double, double) { ++m_lSignals; });
-        QObject::connect(pcl, &CSignaller::BoomSectionsMoved,
+        QObject::connect(pcl, &CSignaller::PositionHandled, &m_clReceiver, [this](CModel&) { ++m_lSignals; });
+        QObject::connect(pcl, &CSignaller::Position, &m_clReceiver, [this](const CPosition&) { ++m_lSignals; });
+        QObject::connect(pcl, &CSignaller::Velocity, &m_clReceiver, [this](double, double) { ++m_lSignals; });
+        QObject::connect(pcl, &CSignaller::BoomSectionsMoved, &m_clReceiver,
                          [this](const CModel&, const std::vector<line>&, uint32_t, uint32_t, uint32_t) { ++m_lSignals; });
-        QObject::connect(pcl, &CSignaller::SectionStatusChanged, [this](uint32_t) { ++m_lSignals; });
-        QObject::connect(pcl, &CSignaller::Area, [this](double) { ++m_lSignals; });
+        QObject::connect(pcl, &CSignaller::SectionStatusChanged, &m_clReceiver, [this](uint32_t) { ++m_lSignals; });
+        QObject::connect(pcl, &CSignaller::Area, &m_clReceiver, [this](double) { ++m_lSignals; });
+        if (bWithMap)
+            m_pclMap = std::make_unique<CMVDriver>(pcl, &m_clModel, &m_clModel, SMVMapOptions{});
     }
     ~CConsolePath() override { clSignaller().vSetCurrentModel(nullptr); }
     CModel& rclModel() override { return m_clModel; }
@@ -208,6 +215,8 @@ private:
                            m_clSets.pclBoundaries, false, false};
     KSFamily::GPS::SGGA m_stGGA{};
     long m_lSignals = 0;
+    QObject m_clReceiver; // its connections end with the path
+    std::unique_ptr<CMVDriver> m_pclMap; // goes before the model
 };
 
 void vDriveField(benchmark::State& state, IFixPath& rclPath)
@@ -342,20 +351,26 @@ void BM_ModelPerFix(benchmark::State& state)
 
 // The same drive through the console's model object and the signaller; the
 // difference to BM_ModelPerFix is what the Qt side adds per fix.
-void BM_ConsoleModelPerFix(benchmark::State& state)
+void vConsoleDrive(benchmark::State& state, bool bWithMap)
 {
     static int s_iArgc = 1;
     static char s_acName[] = "bench";
     static char* s_apcArgv[] = {s_acName, nullptr};
     static QCoreApplication s_clApp(s_iArgc, s_apcArgv);
     CBoardRoot clRoot; // the GPS notifier finds no driver there
-    CConsolePath clPath;
+    CConsolePath clPath(bWithMap);
     vDriveField(state, clPath);
     state.counters["signals_per_fix"] =
         state.counters["fixes"] > 0.0 ? static_cast<double>(clPath.lSignals()) / state.counters["fixes"] : 0.0;
 }
 
+void BM_ConsoleModelPerFix(benchmark::State& state) { vConsoleDrive(state, false); }
+
+// The same with the map driver bound: the fix cycle should not change.
+void BM_ConsoleModelPerFixWithMap(benchmark::State& state) { vConsoleDrive(state, true); }
+
 } // namespace
 
 BENCHMARK(BM_ModelPerFix)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_ConsoleModelPerFix)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ConsoleModelPerFixWithMap)->Iterations(1)->Unit(benchmark::kSecond);

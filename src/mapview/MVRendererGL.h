@@ -1,7 +1,9 @@
 // The OpenGL ES 1.x renderer: each operation is one or two calls of the
 // fixed-function GL on the current context (float entry points, client-side
-// vertex arrays). It holds no state of its own; it is usable only while a
-// render buffer has made its GL context current, on the GUI thread.
+// vertex arrays). Its one state is the colour: SetColor keeps it, and every
+// draw hands it to the GL as a colour array of the vertices drawn. It is
+// usable only while a render buffer has made its GL context current, on the
+// GUI thread.
 #pragma once
 
 #include "mapview/MVBaseRenderer.h"

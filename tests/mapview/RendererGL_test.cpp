@@ -183,4 +183,35 @@ TEST_F(RendererGL, IndexedTrianglesAndLinesDraw)
     EXPECT_FALSE(m_clRenderer.CheckForErrors());
 }
 
+TEST_F(RendererGL, EveryDrawHasTheColourSetLast)
+{
+    const float afBlack[] = {0, 0, 0}, afRed[] = {1, 0, 0}, afGreen[] = {0, 1, 0}, afBlue[] = {0, 0, 1};
+    m_clRenderer.PrepareForUpdate(afBlack);
+    m_clRenderer.LoadWorldIdentity();
+    m_clRenderer.LoadProjectionIdentity();
+    // Three quarters of the picture from one array: two fans (the second from
+    // vertex 4), and indexed triangles of vertices 8 to 11; then a line.
+    const float afVertices[] = {-1, 0, 0, 0, 0, 1, -1, 1,  0, 0, 1, 0, 1, 1, 0, 1,
+                                -1, -1, 0, -1, 0, 0, -1, 0, 0.1f, -0.5f, 1, -0.5f};
+    const uint8_t aucIndices[] = {8, 9, 10, 10, 11, 8};
+    m_clRenderer.SetXYVertexPointer(afVertices);
+    m_clRenderer.SetColor(afRed);
+    m_clRenderer.DrawTriangleFan(0, 4);
+    m_clRenderer.SetColor(afGreen);
+    m_clRenderer.DrawTriangleFan(4, 4);
+    m_clRenderer.SetColor(afBlue);
+    m_clRenderer.DrawTriangles(aucIndices, 6);
+    m_clRenderer.SetColor(afRed);
+    m_clRenderer.SetLineWidth(3);
+    m_clRenderer.DrawLines(12, 2);
+    m_clRenderer.SetLineWidth(1);
+    const QImage clImage = m_clBuffer.clReadImage(); // bottom-up
+    EXPECT_EQ(clImage.pixel(16, 48), qRgb(255, 0, 0));
+    EXPECT_EQ(clImage.pixel(48, 48), qRgb(0, 255, 0));
+    EXPECT_EQ(clImage.pixel(16, 16), qRgb(0, 0, 255));
+    EXPECT_EQ(clImage.pixel(48, 16), qRgb(255, 0, 0));
+    EXPECT_EQ(clImage.pixel(48, 4), qRgb(0, 0, 0));
+    EXPECT_FALSE(m_clRenderer.CheckForErrors());
+}
+
 } // namespace
