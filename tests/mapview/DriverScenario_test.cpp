@@ -21,6 +21,7 @@
 #include "FakeSignaller.h"
 #include "GuidanceDrive.h"
 #include "MapPictures.h"
+#include "MapWidget.h"
 #include "QtApp.h"
 #include "UtmFrame.h"
 
@@ -37,22 +38,6 @@ namespace {
 using namespace TestSupport;
 
 ::testing::Environment* const g_pclFrame = ::testing::AddGlobalTestEnvironment(new CUtmFrame(45.26, 9.16));
-
-// A map widget as the shell builds one: paint and resize go to its control.
-class CMapWidget : public QWidget {
-public:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (m_pclControl != nullptr)
-            m_pclControl->vPaint();
-    }
-    void resizeEvent(QResizeEvent*) override
-    {
-        if (m_pclControl != nullptr)
-            m_pclControl->vResize();
-    }
-    CMVBaseControl* m_pclControl = nullptr;
-};
 
 QApplication& rclApp()
 {
