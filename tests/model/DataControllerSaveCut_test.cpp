@@ -5,6 +5,7 @@
 // saved, when its save had finished); a further save and load lose nothing.
 // Versions are compared by what a save of them writes after the header.
 #include "JobData.h"
+#include "JobSquare.h"
 
 #include "BoardRoot.h"
 #include "Process.h"
@@ -25,6 +26,7 @@
 #include <string>
 #include <unistd.h>
 
+using JobData::astSquare;
 using JobData::clAt;
 
 namespace {
@@ -45,19 +47,6 @@ struct SKind {
 void PrintTo(const SKind& rst, std::ostream* pclOut)
 {
     *pclOut << rst.rst().pcName;
-}
-
-std::vector<CPosition> astSquare(double dX, double dY, double dSide, double dStep)
-{
-    std::vector<CPosition> ast;
-    const double adCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (int i = 0; i < 4; ++i) {
-        const double* a = adCorners[i];
-        const double* b = adCorners[(i + 1) % 4];
-        for (double s = 0; s < dSide; s += dStep)
-            ast.push_back(clAt(dX + dSide * a[0] + (b[0] - a[0]) * s, dY + dSide * a[1] + (b[1] - a[1]) * s));
-    }
-    return ast;
 }
 
 void vPutApplied(JobData::CJobModel& rcl, int k)
