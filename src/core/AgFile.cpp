@@ -78,32 +78,50 @@ int iFormatPosLine(char* pcOut, size_t uiSize, const char* pcKeyword, const CPos
                          static_cast<double>(pstLLPos->fAltitude), pcTail);
 }
 
-// Appends digits of a non-negative value, at least iWidth of them (zero-padded).
+// Appends digits of a non-negative value, at least iWidth of them
+// (zero-padded), two at a time from a table (a line holds some thirty).
 void vPutDigits(char*& pcOut, unsigned long long ullValue, int iWidth)
 {
-    char acDigits[24];
-    int iCount = 0;
-    do {
-        acDigits[iCount++] = static_cast<char>('0' + ullValue % 10);
-        ullValue /= 10;
-    } while (ullValue != 0);
-    while (iCount < iWidth)
-        acDigits[iCount++] = '0';
-    while (iCount > 0)
-        *pcOut++ = acDigits[--iCount];
+    static constexpr char AC_PAIRS[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                       "8081828384858687888990919293949596979899";
+    int iCount = 1;
+    for (unsigned long long ull = ullValue; ull >= 10; ull /= 10)
+        ++iCount;
+    for (; iWidth > iCount; --iWidth)
+        *pcOut++ = '0';
+    pcOut += iCount;
+    char* pc = pcOut;
+    while (ullValue >= 100) {
+        const unsigned uiPair = static_cast<unsigned>(ullValue % 100) * 2;
+        ullValue /= 100;
+        *--pc = AC_PAIRS[uiPair + 1];
+        *--pc = AC_PAIRS[uiPair];
+    }
+    if (ullValue >= 10) {
+        const unsigned uiPair = static_cast<unsigned>(ullValue) * 2;
+        *--pc = AC_PAIRS[uiPair + 1];
+        *--pc = AC_PAIRS[uiPair];
+    } else {
+        *--pc = static_cast<char>('0' + ullValue);
+    }
 }
 
-// A fixed-point value: sign, integer part, point, iDecimals digits.
-void vPutFixed(char*& pcOut, bool bNegative, unsigned long long ullScaled, int iDecimals, int iIntegerWidth)
+// A fixed-point value: sign, integer part, point, I_DECIMALS digits.
+template <int I_DECIMALS>
+void vPutFixed(char*& pcOut, bool bNegative, unsigned long long ullScaled, int iIntegerWidth)
 {
-    unsigned long long ullScale = 1;
-    for (int i = 0; i < iDecimals; ++i)
-        ullScale *= 10;
+    constexpr unsigned long long ullScale = [] {
+        unsigned long long ull = 1;
+        for (int i = 0; i < I_DECIMALS; ++i)
+            ull *= 10;
+        return ull;
+    }();
     if (bNegative)
         *pcOut++ = '-';
     vPutDigits(pcOut, ullScaled / ullScale, iIntegerWidth);
     *pcOut++ = '.';
-    vPutDigits(pcOut, ullScaled % ullScale, iDecimals);
+    vPutDigits(pcOut, ullScaled % ullScale, I_DECIMALS);
 }
 
 unsigned long long ullMagnitude(long long llValue)
@@ -433,7 +451,7 @@ int CAgFile::iPutKeyedPosStringFaster(const char* pcKeyword, const CPosition::SL
     pcOut += uiKeyLen;
     *pcOut++ = ',';
     vPutDigits(pcOut, static_cast<unsigned long long>(pstLLPos->iYYDDD), 5);
-    vPutFixed(pcOut, false, static_cast<unsigned long long>(llTimeHundredths(pstLLPos->fTimeHMS)), 2, 6);
+    vPutFixed<2>(pcOut, false, static_cast<unsigned long long>(llTimeHundredths(pstLLPos->fTimeHMS)), 6);
     *pcOut++ = ',';
     // Rounded like the formatted writer: a position read from a line and
     // converted back differs from its digits by noise far below the last
@@ -441,15 +459,15 @@ int CAgFile::iPutKeyedPosStringFaster(const char* pcKeyword, const CPosition::SL
     // A sign only before digits that are not all zero: "-0.00" would read
     // back as a zero that is written without it.
     const long long llLatitude = std::llround(dLatitude * 10000000.0);
-    vPutFixed(pcOut, llLatitude < 0, ullMagnitude(llLatitude), 7, 1);
+    vPutFixed<7>(pcOut, llLatitude < 0, ullMagnitude(llLatitude), 1);
     *pcOut++ = ',';
     const long long llLongitude = std::llround(dLongitude * 10000000.0);
-    vPutFixed(pcOut, llLongitude < 0, ullMagnitude(llLongitude), 7, 1);
+    vPutFixed<7>(pcOut, llLongitude < 0, ullMagnitude(llLongitude), 1);
     *pcOut++ = ',';
     // The magnitude is truncated after adding 0.005: adding it to a negative
     // value would move -99.99 (the float -99.98999...) to -99.98 on every save.
     const unsigned long long ullAltitude = static_cast<unsigned long long>((std::fabs(dAltitude) + 0.005) * 100.0);
-    vPutFixed(pcOut, dAltitude < 0.0 && ullAltitude != 0, ullAltitude, 2, 1);
+    vPutFixed<2>(pcOut, dAltitude < 0.0 && ullAltitude != 0, ullAltitude, 1);
     std::memcpy(pcOut, pcTail, uiTailLen + 1);
     return iPutString(acLine, true);
 }
