@@ -234,7 +234,9 @@ bool bTakeFixedField(const char*& pcCursor, double* pdValue)
     }
     if (iIntegerDigits + iFractionDigits == 0)
         return false;
-    const double dValue = static_cast<double>(llInteger) + static_cast<double>(llFraction) / std::pow(10.0, iFractionDigits);
+    // Powers of ten up to 1e9 are exact doubles: the values std::pow(10, n) gives.
+    static constexpr double AD_POWERS[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    const double dValue = static_cast<double>(llInteger) + static_cast<double>(llFraction) / AD_POWERS[iFractionDigits];
     *pdValue = bNegative ? -dValue : dValue;
     return true;
 }

@@ -84,8 +84,14 @@ bool CPosition::bNearFrame(double dLongitude)
 {
     // The projection keeps seven decimals of a degree only near its meridian
     // (they begin to drift some 3.8 degrees away).
-    return !bUTMValid() ||
-           std::fabs(std::remainder(dLongitude - CGeodetic::dGetCentralMeridian(iUTMZONE), 360.0)) <= D_MAX_FROM_MERIDIAN;
+    if (!bUTMValid())
+        return true;
+    // Within 180 degrees the remainder is the difference itself: only
+    // longitudes given past the date line need it.
+    const double dFromMeridian = dLongitude - CGeodetic::dGetCentralMeridian(iUTMZONE);
+    if (std::fabs(dFromMeridian) <= D_MAX_FROM_MERIDIAN)
+        return true;
+    return std::fabs(std::remainder(dFromMeridian, 360.0)) <= D_MAX_FROM_MERIDIAN;
 }
 
 CPosition::CPosition(const SUTMPos* pstUTMPos, int iDate) : iYYDDD(iDate) { vSetUTMPos(pstUTMPos); }

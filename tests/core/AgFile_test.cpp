@@ -273,3 +273,31 @@ TEST_F(AgFileTest, DigitWriterKeepsItsBytesOverAWideSet)
                                   static_cast<int>(strBytes.size()), CCRC32::Reflected),
               3815887412u);
 }
+
+// The digit parser takes every count of decimals (none to nine) as the value
+// of its digits: integer part plus the decimals over ten to their count.
+TEST(AgFileParse, DigitParserValuesForEveryCountOfDecimals)
+{
+    std::mt19937 clRandom(5);
+    for (int iDecimals = 0; iDecimals <= 9; ++iDecimals) {
+        for (int i = 0; i < 200; ++i) {
+            const long long llInteger = static_cast<long long>(clRandom() % 90);
+            long long llFraction = 0;
+            std::string strFraction;
+            for (int d = 0; d < iDecimals; ++d) {
+                const int iDigit = static_cast<int>(clRandom() % 10);
+                llFraction = llFraction * 10 + iDigit;
+                strFraction += static_cast<char>('0' + iDigit);
+            }
+            const std::string strNumber =
+                std::to_string(llInteger) + (iDecimals > 0 ? "." + strFraction : std::string());
+            const std::string strLine = "$PL___,11234101502.25,-" + strNumber + "," + strNumber + ",12.50,1234567890123";
+            CPosition::SLatLonPos st;
+            ASSERT_EQ(CAgFile::iGetKeyedPosStringFaster(strLine.c_str(), nullptr, &st, nullptr), 0) << strLine;
+            const double dExpected =
+                static_cast<double>(llInteger) + static_cast<double>(llFraction) / std::pow(10.0, iDecimals);
+            EXPECT_EQ(st.dLatitude, -dExpected) << strLine;
+            EXPECT_EQ(st.dLongitude, dExpected) << strLine;
+        }
+    }
+}
