@@ -85,13 +85,30 @@ void vPutDigits(char*& pcOut, unsigned long long ullValue, int iWidth)
     static constexpr char AC_PAIRS[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                                        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                        "8081828384858687888990919293949596979899";
+    static constexpr unsigned long long AULL_POWERS[] = {10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull,
+                                                         10000000ull, 100000000ull, 1000000000ull, 10000000000ull,
+                                                         100000000000ull, 1000000000000ull, 10000000000000ull,
+                                                         100000000000000ull, 1000000000000000ull,
+                                                         10000000000000000ull, 100000000000000000ull,
+                                                         1000000000000000000ull, 10000000000000000000ull};
     int iCount = 1;
-    for (unsigned long long ull = ullValue; ull >= 10; ull /= 10)
+    while (iCount <= 19 && ullValue >= AULL_POWERS[iCount - 1])
         ++iCount;
     for (; iWidth > iCount; --iWidth)
         *pcOut++ = '0';
     pcOut += iCount;
     char* pc = pcOut;
+    // The values of a line fit 32 bits, whose divisions are the cheaper ones.
+    if (ullValue <= 0xFFFFFFFFull) {
+        unsigned uiValue = static_cast<unsigned>(ullValue);
+        while (uiValue >= 100) {
+            const unsigned uiPair = uiValue % 100 * 2;
+            uiValue /= 100;
+            *--pc = AC_PAIRS[uiPair + 1];
+            *--pc = AC_PAIRS[uiPair];
+        }
+        ullValue = uiValue;
+    }
     while (ullValue >= 100) {
         const unsigned uiPair = static_cast<unsigned>(ullValue % 100) * 2;
         ullValue /= 100;
@@ -107,6 +124,38 @@ void vPutDigits(char*& pcOut, unsigned long long ullValue, int iWidth)
     }
 }
 
+// Appends exactly I_WIDTH digits of a value below 10^I_WIDTH (zero-padded).
+template <int I_WIDTH>
+void vPutWidth(char*& pcOut, unsigned uiValue)
+{
+    static constexpr char AC_PAIRS[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                       "8081828384858687888990919293949596979899";
+    char* pc = pcOut + I_WIDTH;
+    for (int i = 0; i < I_WIDTH / 2; ++i) {
+        const unsigned uiPair = uiValue % 100 * 2;
+        uiValue /= 100;
+        *--pc = AC_PAIRS[uiPair + 1];
+        *--pc = AC_PAIRS[uiPair];
+    }
+    if (I_WIDTH % 2 != 0)
+        *--pc = static_cast<char>('0' + uiValue);
+    pcOut += I_WIDTH;
+}
+
+// llround for the values of a line (|x| far below 2^63): the truncation and
+// its exact remainder.
+long long llRoundHalfAway(double dValue)
+{
+    long long ll = static_cast<long long>(dValue);
+    const double dRest = dValue - static_cast<double>(ll);
+    if (dRest >= 0.5)
+        ++ll;
+    else if (dRest <= -0.5)
+        --ll;
+    return ll;
+}
+
 // A fixed-point value: sign, integer part, point, I_DECIMALS digits.
 template <int I_DECIMALS>
 void vPutFixed(char*& pcOut, bool bNegative, unsigned long long ullScaled, int iIntegerWidth)
@@ -119,9 +168,10 @@ void vPutFixed(char*& pcOut, bool bNegative, unsigned long long ullScaled, int i
     }();
     if (bNegative)
         *pcOut++ = '-';
+    static_assert(I_DECIMALS <= 9, "the decimals fit 32 bits");
     vPutDigits(pcOut, ullScaled / ullScale, iIntegerWidth);
     *pcOut++ = '.';
-    vPutDigits(pcOut, ullScaled % ullScale, I_DECIMALS);
+    vPutWidth<I_DECIMALS>(pcOut, static_cast<unsigned>(ullScaled % ullScale));
 }
 
 unsigned long long ullMagnitude(long long llValue)
@@ -419,6 +469,11 @@ int CAgFile::iCheckComplete(const char* pcStart, const char* pcEnd)
     return iComplete;
 }
 
+int CAgFile::iPutLine(const char* pcText, size_t /*uiLength*/)
+{
+    return iPutString(pcText, true);
+}
+
 int CAgFile::iPutKeyedPosString(const char* pcKeyword, const CPosition::SLatLonPos* pstLLPos, const char* pcTail)
 {
     vCheckDateTime(pstLLPos);
@@ -460,10 +515,10 @@ int CAgFile::iPutKeyedPosStringFaster(const char* pcKeyword, const CPosition::SL
     // one, and truncating that noise would move it on every rewrite.
     // A sign only before digits that are not all zero: "-0.00" would read
     // back as a zero that is written without it.
-    const long long llLatitude = std::llround(dLatitude * 10000000.0);
+    const long long llLatitude = llRoundHalfAway(dLatitude * 10000000.0);
     vPutFixed<7>(pcOut, llLatitude < 0, ullMagnitude(llLatitude), 1);
     *pcOut++ = ',';
-    const long long llLongitude = std::llround(dLongitude * 10000000.0);
+    const long long llLongitude = llRoundHalfAway(dLongitude * 10000000.0);
     vPutFixed<7>(pcOut, llLongitude < 0, ullMagnitude(llLongitude), 1);
     *pcOut++ = ',';
     // The magnitude is truncated after adding 0.005: adding it to a negative
@@ -471,7 +526,7 @@ int CAgFile::iPutKeyedPosStringFaster(const char* pcKeyword, const CPosition::SL
     const unsigned long long ullAltitude = static_cast<unsigned long long>((std::fabs(dAltitude) + 0.005) * 100.0);
     vPutFixed<2>(pcOut, dAltitude < 0.0 && ullAltitude != 0, ullAltitude, 1);
     std::memcpy(pcOut, pcTail, uiTailLen + 1);
-    return iPutString(acLine, true);
+    return iPutLine(acLine, static_cast<size_t>(pcOut - acLine) + uiTailLen);
 }
 
 int CAgFile::iGetKeyedPosString(const char* pcLine, char* pcKeyword, CPosition::SLatLonPos* pstLLPos,

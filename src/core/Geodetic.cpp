@@ -329,6 +329,20 @@ void vBuildBlock(long long llN, long long llE)
                  std::fabs(static_cast<double>(llE) * I_NODE_M - CGeodetic::I_FALSE_EASTING) <= I_NEAR_MAX_FROM_MERIDIAN_M;
 }
 
+// Index of the node nearest to a grid coordinate (|metres| < 2e7), so that
+// the point lies within half a node spacing of it.
+long long llNearestNode(double dMetres)
+{
+    const double dNodes = dMetres / I_NODE_M;
+    long long ll = static_cast<long long>(dNodes);
+    const double dRest = dNodes - static_cast<double>(ll);
+    if (dRest > 0.5)
+        ++ll;
+    else if (dRest < -0.5)
+        --ll;
+    return ll;
+}
+
 // Lagrange weights of the nodes at -1, 0, +1 for t in [-0.5, 0.5] (node spacings).
 void vWeights(double t, double (&ad)[3])
 {
@@ -354,8 +368,8 @@ bool CGeodetic::bUTMToLatLonNear(double* pdLatitudeDeg, double* pdLongitudeDeg, 
         st.iZone = iZone;
         st.iHemisphere = iHemisphere;
     }
-    const long long llN = static_cast<long long>(std::nearbyint(dNorthing / I_NODE_M));
-    const long long llE = static_cast<long long>(std::nearbyint(dEasting / I_NODE_M));
+    const long long llN = llNearestNode(dNorthing);
+    const long long llE = llNearestNode(dEasting);
     if (!(st.bBlock && st.llN == llN && st.llE == llE)) {
         // A track goes on into the next block; a lone point is not worth nine conversions.
         const bool bNear = (st.bBlock && std::llabs(llN - st.llN) <= 1 && std::llabs(llE - st.llE) <= 1) ||

@@ -42,10 +42,11 @@ constexpr double D_TIE_MARGIN = 10.0 * CGeodetic::D_NEAR_ERROR_DEG * D_FILE_SCAL
 
 bool bSevenDecimalsDecided(double dDegrees)
 {
-    const double dScaled = dDegrees * D_FILE_SCALE;
-    if (!(std::fabs(dScaled) >= D_TIE_MARGIN))
+    // |degrees| <= 360 here: the scaled value's truncation is exact, and so its fraction.
+    const double dScaled = std::fabs(dDegrees * D_FILE_SCALE);
+    if (!(dScaled >= D_TIE_MARGIN && dScaled < 1e10))
         return false;
-    const double dFraction = dScaled - std::floor(dScaled);
+    const double dFraction = dScaled - static_cast<double>(static_cast<long long>(dScaled));
     return std::fabs(dFraction - 0.5) >= D_TIE_MARGIN;
 }
 
