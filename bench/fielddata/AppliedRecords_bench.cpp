@@ -13,6 +13,7 @@
 #include "core/GMFile.h"
 #include "core/Keyword.h"
 #include "core/Position.h"
+#include "fielddata/ChunkPool.h"
 #include "fielddata/GuidanceUtil.h"
 #include "fielddata/RecordMesh.h"
 #include "fielddata/RecordObjectSet.h"
@@ -42,12 +43,13 @@ constexpr double D_WIDTH = 12.0;
 constexpr double D_EAST = 500000.0;
 constexpr double D_NORTH = 5540000.0;
 
-// Bytes the allocator has handed out and not taken back, in MiB: unlike the
-// resident size it sees a set built into memory that an earlier one freed.
+// Bytes the allocator and the point chunk pool have handed out and not taken
+// back, in MiB: unlike the resident size it sees a set built into memory that
+// an earlier one freed.
 double dAllocatedMiB()
 {
     const struct mallinfo2 st = ::mallinfo2();
-    return static_cast<double>(st.uordblks + st.hblkhd) / (1024.0 * 1024.0);
+    return static_cast<double>(st.uordblks + st.hblkhd + CChunkPool::uiBytesInUse()) / (1024.0 * 1024.0);
 }
 
 // The process's peak resident memory, in MiB.

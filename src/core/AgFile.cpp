@@ -78,32 +78,100 @@ int iFormatPosLine(char* pcOut, size_t uiSize, const char* pcKeyword, const CPos
                          static_cast<double>(pstLLPos->fAltitude), pcTail);
 }
 
-// Appends digits of a non-negative value, at least iWidth of them (zero-padded).
+// Appends digits of a non-negative value, at least iWidth of them
+// (zero-padded), two at a time from a table (a line holds some thirty).
 void vPutDigits(char*& pcOut, unsigned long long ullValue, int iWidth)
 {
-    char acDigits[24];
-    int iCount = 0;
-    do {
-        acDigits[iCount++] = static_cast<char>('0' + ullValue % 10);
-        ullValue /= 10;
-    } while (ullValue != 0);
-    while (iCount < iWidth)
-        acDigits[iCount++] = '0';
-    while (iCount > 0)
-        *pcOut++ = acDigits[--iCount];
+    static constexpr char AC_PAIRS[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                       "8081828384858687888990919293949596979899";
+    static constexpr unsigned long long AULL_POWERS[] = {10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull,
+                                                         10000000ull, 100000000ull, 1000000000ull, 10000000000ull,
+                                                         100000000000ull, 1000000000000ull, 10000000000000ull,
+                                                         100000000000000ull, 1000000000000000ull,
+                                                         10000000000000000ull, 100000000000000000ull,
+                                                         1000000000000000000ull, 10000000000000000000ull};
+    int iCount = 1;
+    while (iCount <= 19 && ullValue >= AULL_POWERS[iCount - 1])
+        ++iCount;
+    for (; iWidth > iCount; --iWidth)
+        *pcOut++ = '0';
+    pcOut += iCount;
+    char* pc = pcOut;
+    // The values of a line fit 32 bits, whose divisions are the cheaper ones.
+    if (ullValue <= 0xFFFFFFFFull) {
+        unsigned uiValue = static_cast<unsigned>(ullValue);
+        while (uiValue >= 100) {
+            const unsigned uiPair = uiValue % 100 * 2;
+            uiValue /= 100;
+            *--pc = AC_PAIRS[uiPair + 1];
+            *--pc = AC_PAIRS[uiPair];
+        }
+        ullValue = uiValue;
+    }
+    while (ullValue >= 100) {
+        const unsigned uiPair = static_cast<unsigned>(ullValue % 100) * 2;
+        ullValue /= 100;
+        *--pc = AC_PAIRS[uiPair + 1];
+        *--pc = AC_PAIRS[uiPair];
+    }
+    if (ullValue >= 10) {
+        const unsigned uiPair = static_cast<unsigned>(ullValue) * 2;
+        *--pc = AC_PAIRS[uiPair + 1];
+        *--pc = AC_PAIRS[uiPair];
+    } else {
+        *--pc = static_cast<char>('0' + ullValue);
+    }
 }
 
-// A fixed-point value: sign, integer part, point, iDecimals digits.
-void vPutFixed(char*& pcOut, bool bNegative, unsigned long long ullScaled, int iDecimals, int iIntegerWidth)
+// Appends exactly I_WIDTH digits of a value below 10^I_WIDTH (zero-padded).
+template <int I_WIDTH>
+void vPutWidth(char*& pcOut, unsigned uiValue)
 {
-    unsigned long long ullScale = 1;
-    for (int i = 0; i < iDecimals; ++i)
-        ullScale *= 10;
+    static constexpr char AC_PAIRS[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                       "8081828384858687888990919293949596979899";
+    char* pc = pcOut + I_WIDTH;
+    for (int i = 0; i < I_WIDTH / 2; ++i) {
+        const unsigned uiPair = uiValue % 100 * 2;
+        uiValue /= 100;
+        *--pc = AC_PAIRS[uiPair + 1];
+        *--pc = AC_PAIRS[uiPair];
+    }
+    if (I_WIDTH % 2 != 0)
+        *--pc = static_cast<char>('0' + uiValue);
+    pcOut += I_WIDTH;
+}
+
+// llround for the values of a line (|x| far below 2^63): the truncation and
+// its exact remainder.
+long long llRoundHalfAway(double dValue)
+{
+    long long ll = static_cast<long long>(dValue);
+    const double dRest = dValue - static_cast<double>(ll);
+    if (dRest >= 0.5)
+        ++ll;
+    else if (dRest <= -0.5)
+        --ll;
+    return ll;
+}
+
+// A fixed-point value: sign, integer part, point, I_DECIMALS digits.
+template <int I_DECIMALS>
+void vPutFixed(char*& pcOut, bool bNegative, unsigned long long ullScaled, int iIntegerWidth)
+{
+    constexpr unsigned long long ullScale = [] {
+        unsigned long long ull = 1;
+        for (int i = 0; i < I_DECIMALS; ++i)
+            ull *= 10;
+        return ull;
+    }();
     if (bNegative)
         *pcOut++ = '-';
+    static_assert(I_DECIMALS <= 9, "the decimals fit 32 bits");
     vPutDigits(pcOut, ullScaled / ullScale, iIntegerWidth);
     *pcOut++ = '.';
-    vPutDigits(pcOut, ullScaled % ullScale, iDecimals);
+    vPutWidth<I_DECIMALS>(pcOut, static_cast<unsigned>(ullScaled % ullScale));
 }
 
 unsigned long long ullMagnitude(long long llValue)
@@ -216,7 +284,9 @@ bool bTakeFixedField(const char*& pcCursor, double* pdValue)
     }
     if (iIntegerDigits + iFractionDigits == 0)
         return false;
-    const double dValue = static_cast<double>(llInteger) + static_cast<double>(llFraction) / std::pow(10.0, iFractionDigits);
+    // Powers of ten up to 1e9 are exact doubles: the values std::pow(10, n) gives.
+    static constexpr double AD_POWERS[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    const double dValue = static_cast<double>(llInteger) + static_cast<double>(llFraction) / AD_POWERS[iFractionDigits];
     *pdValue = bNegative ? -dValue : dValue;
     return true;
 }
@@ -399,6 +469,11 @@ int CAgFile::iCheckComplete(const char* pcStart, const char* pcEnd)
     return iComplete;
 }
 
+int CAgFile::iPutLine(const char* pcText, size_t /*uiLength*/)
+{
+    return iPutString(pcText, true);
+}
+
 int CAgFile::iPutKeyedPosString(const char* pcKeyword, const CPosition::SLatLonPos* pstLLPos, const char* pcTail)
 {
     vCheckDateTime(pstLLPos);
@@ -433,25 +508,25 @@ int CAgFile::iPutKeyedPosStringFaster(const char* pcKeyword, const CPosition::SL
     pcOut += uiKeyLen;
     *pcOut++ = ',';
     vPutDigits(pcOut, static_cast<unsigned long long>(pstLLPos->iYYDDD), 5);
-    vPutFixed(pcOut, false, static_cast<unsigned long long>(llTimeHundredths(pstLLPos->fTimeHMS)), 2, 6);
+    vPutFixed<2>(pcOut, false, static_cast<unsigned long long>(llTimeHundredths(pstLLPos->fTimeHMS)), 6);
     *pcOut++ = ',';
     // Rounded like the formatted writer: a position read from a line and
     // converted back differs from its digits by noise far below the last
     // one, and truncating that noise would move it on every rewrite.
     // A sign only before digits that are not all zero: "-0.00" would read
     // back as a zero that is written without it.
-    const long long llLatitude = std::llround(dLatitude * 10000000.0);
-    vPutFixed(pcOut, llLatitude < 0, ullMagnitude(llLatitude), 7, 1);
+    const long long llLatitude = llRoundHalfAway(dLatitude * 10000000.0);
+    vPutFixed<7>(pcOut, llLatitude < 0, ullMagnitude(llLatitude), 1);
     *pcOut++ = ',';
-    const long long llLongitude = std::llround(dLongitude * 10000000.0);
-    vPutFixed(pcOut, llLongitude < 0, ullMagnitude(llLongitude), 7, 1);
+    const long long llLongitude = llRoundHalfAway(dLongitude * 10000000.0);
+    vPutFixed<7>(pcOut, llLongitude < 0, ullMagnitude(llLongitude), 1);
     *pcOut++ = ',';
     // The magnitude is truncated after adding 0.005: adding it to a negative
     // value would move -99.99 (the float -99.98999...) to -99.98 on every save.
     const unsigned long long ullAltitude = static_cast<unsigned long long>((std::fabs(dAltitude) + 0.005) * 100.0);
-    vPutFixed(pcOut, dAltitude < 0.0 && ullAltitude != 0, ullAltitude, 2, 1);
+    vPutFixed<2>(pcOut, dAltitude < 0.0 && ullAltitude != 0, ullAltitude, 1);
     std::memcpy(pcOut, pcTail, uiTailLen + 1);
-    return iPutString(acLine, true);
+    return iPutLine(acLine, static_cast<size_t>(pcOut - acLine) + uiTailLen);
 }
 
 int CAgFile::iGetKeyedPosString(const char* pcLine, char* pcKeyword, CPosition::SLatLonPos* pstLLPos,

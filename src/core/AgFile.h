@@ -43,6 +43,11 @@ public:
     // strlen(pcEnd) + 5 bytes. 1 otherwise (also for a file of 19 bytes or less).
     virtual int iCheckComplete(const char* pcStart, const char* pcEnd);
 
+    // Writes uiLength characters of pcText (no line end among them) and a line
+    // end, as iPutString(pcText, true) does; a writer that holds lines takes
+    // them without measuring them again.
+    virtual int iPutLine(const char* pcText, size_t uiLength);
+
     // Writes keyword, date-time, latitude, longitude, altitude and the tail as
     // one line (three empty fields for a position that holds a time only).
     // 110 when the line would exceed the record length.

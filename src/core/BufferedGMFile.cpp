@@ -16,7 +16,16 @@ CBufferedGMFile::~CBufferedGMFile()
 
 int CBufferedGMFile::iPutString(const char* pcText, bool bNewLine)
 {
-    const size_t uiLength = std::strlen(pcText);
+    return iHold(pcText, std::strlen(pcText), bNewLine);
+}
+
+int CBufferedGMFile::iPutLine(const char* pcText, size_t uiLength)
+{
+    return iHold(pcText, uiLength, true);
+}
+
+int CBufferedGMFile::iHold(const char* pcText, size_t uiLength, bool bNewLine)
+{
     // What the line writer refuses or asserts on goes to it unchanged.
     if (!bIsOpen() || m_eAccess == Read || uiLength >= static_cast<size_t>(CDefine::I_MAXLENGTH))
         return CGMFile::iPutString(pcText, bNewLine);

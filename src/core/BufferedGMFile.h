@@ -21,12 +21,15 @@ public:
     // 0, or 110 when a block could not be written (this line may be in it);
     // 113 on a file opened for reading, as unbuffered.
     int iPutString(const char* pcText, bool bNewLine) override;
+    int iPutLine(const char* pcText, size_t uiLength) override;
     // Writes what is held, then closes; 110 when the write failed, else iClose's own result.
     int iClose() override;
     // Writes what is held; 0 or the first failed write's result.
     int iFlush();
 
 private:
+    int iHold(const char* pcText, size_t uiLength, bool bNewLine);
+
     std::string m_strHeld;
     int m_iFailure = I_RES_SUCCESS; // first failed block write
 };

@@ -47,4 +47,18 @@ public:
     // hemisphere is asked for.
     static void vLatLonToUTMFast(double dLatitude, double dLongitude, double* pdNorthing, double* pdEasting,
                                  double dCentralMeridian, int* piHemisphere);
+
+    // Largest difference (degrees) between bUTMToLatLonNear's answer and
+    // iUTMToLatLon's converted to degrees, where it answers at all.
+    static constexpr double D_NEAR_ERROR_DEG = 1.0e-11;
+    // Inverse conversion for runs of points near each other (tracks,
+    // boundaries), in degrees: biquadratic interpolation between exact
+    // conversions (iUTMToLatLon) at the nodes of a 64 m lattice of the grid,
+    // kept in a cache (process-wide, one thread), within D_NEAR_ERROR_DEG of
+    // the exact result. False, with nothing written, where it does not hold
+    // that bound (beyond 80 degrees of latitude, more than 700 km from the
+    // central meridian) or where no nodes are cached yet and the point before
+    // was not near this one: the caller converts exactly then.
+    static bool bUTMToLatLonNear(double* pdLatitudeDeg, double* pdLongitudeDeg, double dNorthing, double dEasting,
+                                 int iZone, int iHemisphere);
 };

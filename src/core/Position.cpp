@@ -34,6 +34,22 @@ int iHMSToMs(float fTimeHMS)
     return std::min(static_cast<int>(std::trunc((3600.0 * h + 60.0 * m + s) * 1000.0)), I_MS_PER_DAY - 1);
 }
 
+// Decimals a file line keeps of a degree, and how far (in their last unit) a
+// near conversion must lie from a rounding tie, or from zero (the sign of
+// "%.7f"), to give the exact conversion's digits: ten times its bound.
+constexpr double D_FILE_SCALE = 1.0e7;
+constexpr double D_TIE_MARGIN = 10.0 * CGeodetic::D_NEAR_ERROR_DEG * D_FILE_SCALE;
+
+bool bSevenDecimalsDecided(double dDegrees)
+{
+    // |degrees| <= 360 here: the scaled value's truncation is exact, and so its fraction.
+    const double dScaled = std::fabs(dDegrees * D_FILE_SCALE);
+    if (!(dScaled >= D_TIE_MARGIN && dScaled < 1e10))
+        return false;
+    const double dFraction = dScaled - static_cast<double>(static_cast<long long>(dScaled));
+    return std::fabs(dFraction - 0.5) >= D_TIE_MARGIN;
+}
+
 bool bLeapYear(int iYear) { return (iYear % 4 == 0 && iYear % 100 != 0) || iYear % 400 == 0; }
 
 void vRefused(const char* pcWhat, const CPosition::SLatLonPos& st)
@@ -69,8 +85,14 @@ bool CPosition::bNearFrame(double dLongitude)
 {
     // The projection keeps seven decimals of a degree only near its meridian
     // (they begin to drift some 3.8 degrees away).
-    return !bUTMValid() ||
-           std::fabs(std::remainder(dLongitude - CGeodetic::dGetCentralMeridian(iUTMZONE), 360.0)) <= D_MAX_FROM_MERIDIAN;
+    if (!bUTMValid())
+        return true;
+    // Within 180 degrees the remainder is the difference itself: only
+    // longitudes given past the date line need it.
+    const double dFromMeridian = dLongitude - CGeodetic::dGetCentralMeridian(iUTMZONE);
+    if (std::fabs(dFromMeridian) <= D_MAX_FROM_MERIDIAN)
+        return true;
+    return std::fabs(std::remainder(dFromMeridian, 360.0)) <= D_MAX_FROM_MERIDIAN;
 }
 
 CPosition::CPosition(const SUTMPos* pstUTMPos, int iDate) : iYYDDD(iDate) { vSetUTMPos(pstUTMPos); }
@@ -187,6 +209,23 @@ int CPosition::iGetLatLonPos(SLatLonPos* pstLatLonPos) const
     CGeodetic::iUTMToLatLon(&dLat, &dLon, dNorthing, dEasting, iUTMZONE, iHEMISPHERE);
     pstLatLonPos->dLatitude = dLat * I_RAD_TO_DEG;
     pstLatLonPos->dLongitude = dLon * I_RAD_TO_DEG;
+    pstLatLonPos->fAltitude = fAltitude;
+    pstLatLonPos->fTimeHMS = fMsToHMS();
+    pstLatLonPos->iYYDDD = iYYDDD;
+    return I_RES_SUCCESS;
+}
+
+int CPosition::iGetFileLatLonPos(SLatLonPos* pstLatLonPos) const
+{
+    if ((m_usBitFlags & BIT_HAVE_DATA) == 0)
+        return I_RES_NO_DATA;
+    assert(bUTMValid() == true);
+    double dLat = 0.0, dLon = 0.0;
+    if (!CGeodetic::bUTMToLatLonNear(&dLat, &dLon, dNorthing, dEasting, iUTMZONE, iHEMISPHERE) ||
+        !bSevenDecimalsDecided(dLat) || !bSevenDecimalsDecided(dLon) || !(std::fabs(dLon) < 180.0))
+        return iGetLatLonPos(pstLatLonPos);
+    pstLatLonPos->dLatitude = dLat;
+    pstLatLonPos->dLongitude = dLon;
     pstLatLonPos->fAltitude = fAltitude;
     pstLatLonPos->fTimeHMS = fMsToHMS();
     pstLatLonPos->iYYDDD = iYYDDD;

@@ -101,6 +101,14 @@ public:
     SUTMPos stGetUTMPos() const;
     // I_RES_NO_DATA (record untouched) without a location.
     int iGetLatLonPos(SLatLonPos* pstLatLonPos) const;
+    // The latitude and longitude that a file line keeps (seven decimals):
+    // values that give the same digits and sign as those of iGetLatLonPos,
+    // whether rounded as value x 1e7 or printed with "%.7f", and the same
+    // answers to the writers' range checks. For runs of points near each
+    // other they come from CGeodetic::bUTMToLatLonNear, a value within
+    // 1e-3 of the seven decimals' rounding tie (or of zero) from the exact
+    // conversion. The rest of the record as iGetLatLonPos.
+    int iGetFileLatLonPos(SLatLonPos* pstLatLonPos) const;
     // Degrees; 0 without a location.
     double dGetLatitude() const;
     double dGetLongitude() const;

@@ -5,6 +5,7 @@
 #include "core/TStringOps.h"
 #include "core/TimeStuff.h"
 #include "core/UnitsCalculator.h"
+#include "fielddata/ChunkPool.h"
 #include "fielddata/GeoObjectSet.h"
 #include "fielddata/RecordObjectSet.h"
 
@@ -102,9 +103,14 @@ void CPolylineRecord::vDeleteElements()
         pst->~SListElement();
         pst = pstFollowing;
     }
-    for (void* pv : m_vpvChunks)
-        ::operator delete(pv);
+    // Chunk i holds I_FIRST_CHUNK << i nodes, at most I_LARGEST_CHUNK.
+    size_t uiNodes = I_FIRST_CHUNK;
+    for (void* pv : m_vpvChunks) {
+        CChunkPool::vFree(pv, uiNodes * sizeof(SListElement));
+        uiNodes = std::min(2 * uiNodes, I_LARGEST_CHUNK);
+    }
     m_vpvChunks.clear();
+    m_uiChunkSize = 0;
     m_uiChunkFree = 0;
     pstHead = nullptr;
 }
@@ -116,7 +122,7 @@ CPolylineRecord::SListElement* CPolylineRecord::pstNewNode(const CPosition& clPo
         // room left over for short ones (the tail of a large chunk stays
         // untouched memory until it is used).
         m_uiChunkSize = m_uiChunkSize == 0 ? I_FIRST_CHUNK : std::min(2 * m_uiChunkSize, I_LARGEST_CHUNK);
-        m_vpvChunks.push_back(::operator new(m_uiChunkSize * sizeof(SListElement)));
+        m_vpvChunks.push_back(CChunkPool::pvAllocate(m_uiChunkSize * sizeof(SListElement)));
         m_uiChunkFree = m_uiChunkSize;
     }
     void* pvSlot = static_cast<SListElement*>(m_vpvChunks.back()) + (m_uiChunkSize - m_uiChunkFree);

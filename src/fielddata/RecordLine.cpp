@@ -103,13 +103,24 @@ int iPutPositionLine(CAgFile* pclFile, const char* pcKeyword, const CPosition& c
                      SWriteState* pstState)
 {
     CPosition::SLatLonPos stLatLon;
-    int iFail = clPosition.iGetLatLonPos(&stLatLon);
+    int iFail = clPosition.iGetFileLatLonPos(&stLatLon);
     if (iFail != CPosition::I_RES_SUCCESS)
         iFail = clPosition.iGetTime(&stLatLon);
     assert(!iFail);
     (void)iFail;
+    // ",<number>", as "%u" writes it.
     char acTail[16];
-    std::snprintf(acTail, sizeof acTail, ",%u", uiNumber);
+    char acDigits[12];
+    int iDigits = 0;
+    do {
+        acDigits[iDigits++] = static_cast<char>('0' + uiNumber % 10);
+        uiNumber /= 10;
+    } while (uiNumber != 0);
+    char* pcTail = acTail;
+    *pcTail++ = ',';
+    while (iDigits > 0)
+        *pcTail++ = acDigits[--iDigits];
+    *pcTail = '\0';
     const int iResult = bReadyForLine(pclFile, pstState)
                             ? pclFile->iPutKeyedPosStringFaster(pcKeyword, &stLatLon, acTail)
                             : CAgFile::I_RES_WRITE_FAILED;

@@ -1,11 +1,16 @@
 #include "core/AgFile.h"
+#include "core/CRC32.h"
 
 #include "BoardRoot.h"
 #include "TextFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cmath>
+#include <iterator>
+#include <random>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -215,4 +220,84 @@ TEST_F(AgFileTest, QuotedStringsStayInsideTheText)
     EXPECT_EQ(CAgFile::iGetQuotedString(acText, &pcCursor), CDefine::I_MAXLENGTH);
     EXPECT_EQ(std::strlen(acText), static_cast<size_t>(CDefine::I_MAXLENGTH));
     EXPECT_EQ(pcCursor, strLong.c_str() + 1 + CDefine::I_MAXLENGTH);
+}
+
+// The digit writer over a wide set of values (signs, zeros, whole and cut
+// hundredths, every length of integer part, times up to the end of the day,
+// dates), pinned to the bytes it wrote when it was written with snprintf's
+// help: a faster writer must write the same file.
+TEST_F(AgFileTest, DigitWriterKeepsItsBytesOverAWideSet)
+{
+    const std::string strName = strPath("pinned.txt");
+    CAgFile clFile(strName.c_str());
+    ASSERT_EQ(clFile.iCreate(), 0);
+    const double adDegrees[] = {0.0, 5e-8, -5e-8, 4.9999999e-8, 1e-7, -1e-7, 0.12345675, -0.12345675, 9.99999995,
+                                -9.99999995, 50.000000049999, 89.99999999, -90.0, 90.1, 179.99999995, -180.1};
+    const float afAltitudes[] = {0.0f, -0.004f, -0.005f, 0.005f, -99.99f, -3.25f, 250.0f, 9999.99f, -1234.565f,
+                                 1234.567f, 0.995f, -0.995f, 9999999.0f, -9999999.0f};
+    const float afTimes[] = {0.0f, 0.004f, 0.005f, 59.995f, 5959.995f, 101502.25f, 235959.99f, 235959.995f,
+                             235960.0f, 240000.0f};
+    const int aiDates[] = {0, 1, 11234, 99365};
+    const char* apcTails[] = {",1", ",4294967295", ""};
+    std::mt19937 clRandom(21);
+    int iLines = 0;
+    for (const double dLat : adDegrees) {
+        for (const double dLon : adDegrees) {
+            for (int i = 0; i < 4; ++i) {
+                const float fAlt = afAltitudes[clRandom() % std::size(afAltitudes)];
+                const float fTime = afTimes[clRandom() % std::size(afTimes)];
+                const CPosition::SLatLonPos st = stPos(std::fabs(dLat) <= 90.1 ? dLat : 0.0, dLon, fAlt,
+                                                      aiDates[clRandom() % std::size(aiDates)], fTime);
+                ASSERT_EQ(clFile.iPutKeyedPosStringFaster(i % 2 ? "$PL___" : "$PL__H", &st,
+                                                          apcTails[clRandom() % std::size(apcTails)]),
+                          0);
+                ++iLines;
+            }
+        }
+    }
+    // Random positions of seven decimals and more, altitudes and times of the day.
+    for (int i = 0; i < 20000; ++i) {
+        const double dLat = (static_cast<double>(clRandom()) / 4294967296.0 - 0.5) * 180.0;
+        const double dLon = (static_cast<double>(clRandom()) / 4294967296.0 - 0.5) * 360.0;
+        const float fAlt = static_cast<float>((static_cast<double>(clRandom() % 2000001) - 1000000.0) / 97.0);
+        const float fTime = static_cast<float>(clRandom() % 24) * 10000.0f + static_cast<float>(clRandom() % 60) * 100.0f +
+                            static_cast<float>(clRandom() % 6000) / 100.0f;
+        const CPosition::SLatLonPos st = stPos(dLat, dLon, fAlt, static_cast<int>(clRandom() % 100000), fTime);
+        ASSERT_EQ(clFile.iPutKeyedPosStringFaster("$PL___", &st, ",17"), 0);
+        ++iLines;
+    }
+    clFile.iClose();
+    const std::string strBytes = TestSupport::strReadFile(strName);
+    EXPECT_EQ(std::count(strBytes.begin(), strBytes.end(), '\n'), iLines);
+    EXPECT_EQ(CCRC32::ulCalculate(reinterpret_cast<const unsigned char*>(strBytes.data()),
+                                  static_cast<int>(strBytes.size()), CCRC32::Reflected),
+              3815887412u);
+}
+
+// The digit parser takes every count of decimals (none to nine) as the value
+// of its digits: integer part plus the decimals over ten to their count.
+TEST(AgFileParse, DigitParserValuesForEveryCountOfDecimals)
+{
+    std::mt19937 clRandom(5);
+    for (int iDecimals = 0; iDecimals <= 9; ++iDecimals) {
+        for (int i = 0; i < 200; ++i) {
+            const long long llInteger = static_cast<long long>(clRandom() % 90);
+            long long llFraction = 0;
+            std::string strFraction;
+            for (int d = 0; d < iDecimals; ++d) {
+                const int iDigit = static_cast<int>(clRandom() % 10);
+                llFraction = llFraction * 10 + iDigit;
+                strFraction += static_cast<char>('0' + iDigit);
+            }
+            const std::string strNumber =
+                std::to_string(llInteger) + (iDecimals > 0 ? "." + strFraction : std::string());
+            const std::string strLine = "$PL___,11234101502.25,-" + strNumber + "," + strNumber + ",12.50,1234567890123";
+            CPosition::SLatLonPos st;
+            ASSERT_EQ(CAgFile::iGetKeyedPosStringFaster(strLine.c_str(), nullptr, &st, nullptr), 0) << strLine;
+            const double dExpected =
+                static_cast<double>(llInteger) + static_cast<double>(llFraction) / std::pow(10.0, iDecimals);
+            EXPECT_EQ(st.dLatitude, -dExpected) << strLine;
+            EXPECT_EQ(st.dLongitude, dExpected) << strLine;
+        }
+    }
 }

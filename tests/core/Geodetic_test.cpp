@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -200,4 +204,72 @@ TEST(Geodetic, FastConversionAgreesWithTheExactOneOverItsReach)
             EXPECT_LT(dWorst, 0.001) << dLat0 << " N, " << dOffset << " degrees from the central meridian";
         }
     }
+}
+
+namespace {
+
+// A track of iPoints points of the grid (metres), dStep apart, turning
+// slowly, starting at latitude/longitude (degrees) in the zone's frame.
+std::vector<std::pair<double, double>> vTrack(double dLat0, double dLon0, int iZone, int iHemisphere, int iPoints,
+                                              double dStep, unsigned int uiSeed)
+{
+    double dN = 0.0, dE = 0.0;
+    int iH = iHemisphere;
+    CGeodetic::vLatLonToUTM(dLat0 * D2R, dLon0 * D2R, &dN, &dE, CGeodetic::dGetCentralMeridian(iZone) * D2R, &iH);
+    std::mt19937 clRandom(uiSeed);
+    double dHeading = 0.001 * static_cast<double>(clRandom() % 6283);
+    std::vector<std::pair<double, double>> v;
+    for (int i = 0; i < iPoints; ++i) {
+        v.emplace_back(dN, dE);
+        dHeading += 0.0001 * (static_cast<double>(clRandom() % 201) - 100.0);
+        dN += dStep * std::cos(dHeading);
+        dE += dStep * std::sin(dHeading);
+    }
+    return v;
+}
+
+} // namespace
+
+// Tracks over the latitudes and zones a job can lie in, up to 3.5 degrees
+// from the central meridian and beyond: wherever the near conversion
+// answers, it is within its bound of the exact one; beyond 80 degrees, and
+// for lone points, it leaves the conversion to the caller.
+TEST(Geodetic, NearInverseStaysWithinItsBoundOfTheExactOne)
+{
+    const double adLatitudes[] = {-79.5, -60.0, -33.0, -0.001, 0.2, 20.0, 45.0, 50.0, 70.0, 79.5};
+    const double adOffsets[] = {0.0, 1.5, -3.5, 3.5, 6.0};
+    const int aiZones[] = {1, 32, 60};
+    unsigned int uiSeed = 1;
+    for (const int iZone : aiZones) {
+        for (const double dLat0 : adLatitudes) {
+            for (const double dOffset : adOffsets) {
+                const int iHemisphere = dLat0 < 0.0 ? CDefine::SOUTH : CDefine::NORTH;
+                const auto vPoints = vTrack(dLat0, CGeodetic::dGetCentralMeridian(iZone) + dOffset, iZone, iHemisphere,
+                                            3000, 0.7, uiSeed++);
+                int iAnswered = 0;
+                double dWorst = 0.0;
+                for (const auto& st : vPoints) {
+                    double dLat = 0.0, dLon = 0.0, dLatX = 0.0, dLonX = 0.0;
+                    if (!CGeodetic::bUTMToLatLonNear(&dLat, &dLon, st.first, st.second, iZone, iHemisphere))
+                        continue;
+                    ++iAnswered;
+                    CGeodetic::iUTMToLatLon(&dLatX, &dLonX, st.first, st.second, iZone, iHemisphere);
+                    dWorst = std::max({dWorst, std::fabs(dLat - dLatX * R2D), std::fabs(dLon - dLonX * R2D)});
+                }
+                SCOPED_TRACE(::testing::Message() << "zone " << iZone << ", " << dLat0 << " N, " << dOffset
+                                                  << " degrees from the meridian");
+                EXPECT_LE(dWorst, CGeodetic::D_NEAR_ERROR_DEG);
+                EXPECT_GT(iAnswered, 2900);
+            }
+        }
+    }
+    // Beyond 80 degrees nothing is answered; a lone point far from the last
+    // one is not either.
+    for (const auto& st : vTrack(84.0, 9.0, 32, CDefine::NORTH, 500, 0.7, 99)) {
+        double dLat = 0.0, dLon = 0.0;
+        EXPECT_FALSE(CGeodetic::bUTMToLatLonNear(&dLat, &dLon, st.first, st.second, 32, CDefine::NORTH));
+    }
+    double dLat = 0.0, dLon = 0.0;
+    EXPECT_FALSE(CGeodetic::bUTMToLatLonNear(&dLat, &dLon, 4000000.0, 300000.0, 32, CDefine::NORTH));
+    EXPECT_FALSE(CGeodetic::bUTMToLatLonNear(&dLat, &dLon, std::nan(""), 300000.0, 32, CDefine::NORTH));
 }
