@@ -23,8 +23,12 @@ namespace {
 const std::string& strWorkDir()
 {
     static const std::string s_strDir = [] {
+        // In memory where the machine has it, since closing a file flushes it to storage.
         const char* pcTmp = std::getenv("TMPDIR");
-        std::string strTemplate = std::string(pcTmp != nullptr && *pcTmp != '\0' ? pcTmp : "/tmp") + "/fieldfuzz-XXXXXX";
+        std::string strBase = pcTmp != nullptr && *pcTmp != '\0' ? pcTmp : "/tmp";
+        if (::access("/dev/shm", W_OK) == 0)
+            strBase = "/dev/shm";
+        std::string strTemplate = strBase + "/fieldfuzz-XXXXXX";
         if (::mkdtemp(&strTemplate[0]) == nullptr)
             std::abort();
         static std::string s_strKeep = strTemplate;
