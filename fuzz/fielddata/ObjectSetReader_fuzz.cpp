@@ -1,16 +1,30 @@
 // Arbitrary bytes as a job data file read into an object set of any file
 // type, then written out again: the reader must answer a result code and
-// keep only objects that the writers can store.
+// keep only objects that the writers can store; a set that loaded whole
+// saves, loads again and saves the same.
 //
 // Input: byte 0 chooses the file type (one with a factory list: a set of a
 // type without one must not be read); with bit 0 of byte 1 set the
 // rest follows a valid header of that type, so that most inputs reach the
 // data block.
+#include "FuzzRoundTrip.h"
+
 #include "core/GMFile.h"
 #include "core/Keyword.h"
 #include "fielddata/AgPoint.h"
 #include "fielddata/GeoObjectSet.h"
 #include "fielddata/GuidanceUtil.h"
+#include "fielddata/GuideAdaptiveCurve.h"
+#include "fielddata/GuideCircle.h"
+#include "fielddata/GuideCurvedAB.h"
+#include "fielddata/GuidePolygon.h"
+#include "fielddata/Guideline.h"
+#include "fielddata/Polygon.h"
+#include "fielddata/PolygonBoundary.h"
+#include "fielddata/Polyline.h"
+#include "fielddata/PolylineInterval.h"
+#include "fielddata/PolylineRecord.h"
+#include "fielddata/Region.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -23,8 +37,12 @@ namespace {
 const std::string& strWorkDir()
 {
     static const std::string s_strDir = [] {
+        // In memory where the machine has it, since closing a file flushes it to storage.
         const char* pcTmp = std::getenv("TMPDIR");
-        std::string strTemplate = std::string(pcTmp != nullptr && *pcTmp != '\0' ? pcTmp : "/tmp") + "/setfuzz-XXXXXX";
+        std::string strBase = pcTmp != nullptr && *pcTmp != '\0' ? pcTmp : "/tmp";
+        if (::access("/dev/shm", W_OK) == 0)
+            strBase = "/dev/shm";
+        std::string strTemplate = strBase + "/setfuzz-XXXXXX";
         if (::mkdtemp(&strTemplate[0]) == nullptr)
             std::abort();
         return strTemplate;
@@ -36,6 +54,7 @@ void vCleanUp()
 {
     ::unlink((strWorkDir() + "/input.dat").c_str());
     ::unlink((strWorkDir() + "/output.dat").c_str());
+    ::unlink((strWorkDir() + "/again.dat").c_str());
     ::rmdir(strWorkDir().c_str());
 }
 
@@ -46,7 +65,19 @@ bool bSetUp()
     st.dLatitude = 50.0;
     st.dLongitude = 8.5;
     CPosition clFirst(&st);
+    // Every kind that a factory list names, as the console registers them.
     CAgPoint::bRegisterKind();
+    CPolygon::bRegisterKind();
+    CPolygonBoundary::bRegisterKind();
+    CPolyline::bRegisterKind();
+    CPolylineRecord::bRegisterKind();
+    CPolylineInterval::bRegisterKind();
+    CGuideline::bRegisterKind();
+    CGuideCurvedAB::bRegisterKind();
+    CGuideCircle::bRegisterKind();
+    CGuideAdaptiveCurve::bRegisterKind();
+    CGuidePolygon::bRegisterKind();
+    CRegion::bRegisterKind();
     strWorkDir();
     std::atexit(vCleanUp);
     return true;
@@ -87,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t uiSize)
     clSet.vSetFileType(iType);
     CGMFile clFile(strInput.c_str(), iType);
     CGeoObjectSet::SFileErrorInfo stError;
-    Guidance::iLoadObjectSet(&clFile, &clSet, &stError);
+    const int iLoaded = Guidance::iLoadObjectSet(&clFile, &clSet, &stError);
 
     CGeoData::SExtents stExtents;
     clSet.vGetExtents(&stExtents, 0);
@@ -104,5 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t uiSize)
         clOut.iPutEndData();
         clOut.iClose();
     }
+    // The applied file is written open-ended, as the console saves it.
+    if (iLoaded == Guidance::I_LOAD_SUCCESS)
+        FuzzRoundTrip::vCheck(clSet, iType, strOutput, strWorkDir() + "/again.dat", iType != CKeyword::I_FT_RCD);
     return 0;
 }

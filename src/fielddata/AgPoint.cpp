@@ -1,6 +1,7 @@
 #include "fielddata/AgPoint.h"
 
 #include "core/AgFile.h"
+#include "core/GPSPosition.h"
 #include "core/Keyword.h"
 #include "core/UnitsCalculator.h"
 #include "fielddata/GeoObjectSet.h"
@@ -218,7 +219,10 @@ int CAgPoint::iLoad(char* pcLine)
         return I_RES_BAD_START;
 
     CPosition clRead;
-    if (clRead.iSetLatLonPos(&stHead.stLatLon) != CPosition::I_RES_SUCCESS)
+    // Far from the frame a point would not come back the same from a save
+    // (one taken without a fix holds no position to keep).
+    if ((!CGPSPosition::bIsUnreal(&stHead.stLatLon) && !CPosition::bNearFrame(stHead.stLatLon.dLongitude)) ||
+        clRead.iSetLatLonPos(&stHead.stLatLon) != CPosition::I_RES_SUCCESS)
         return I_RES_BAD_START;
     if (acKeyword[5] == 'H')
         clRead.vSetFlag(I_HAZARD_BIT);

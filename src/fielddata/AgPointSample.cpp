@@ -148,7 +148,8 @@ int CAgPointSample::iLoad(char* pcLine)
     ac3[I_MAX_SAMPLE_TEXT - 1] = '\0';
 
     CPosition clRead;
-    if (clRead.iSetLatLonPos(&stHead.stLatLon) != CPosition::I_RES_SUCCESS)
+    if (!CPosition::bNearFrame(stHead.stLatLon.dLongitude) ||
+        clRead.iSetLatLonPos(&stHead.stLatLon) != CPosition::I_RES_SUCCESS)
         return I_RES_BAD_START;
     uiID = stHead.uiNumber;
     eMethod = stHead.eMethod;

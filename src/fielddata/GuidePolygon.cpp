@@ -74,9 +74,17 @@ bool CGuidePolygon::bRegisterKind()
     return CGeoObjectSet::bRegisterKind(I_CLASS_POLYGON_GUIDE, stKind);
 }
 
+int CGuidePolygon::iGetFromFile(CAgFile* pclSourceFile)
+{
+    m_bLoading = true;
+    const int iResult = CPolygon::iGetFromFile(pclSourceFile);
+    m_bLoading = false;
+    return iResult;
+}
+
 void CGuidePolygon::vAddElement(CPosition* pclPosition)
 {
-    if (m_bClosing || uiCount == 0) {
+    if (m_bClosing || m_bLoading || uiCount == 0) {
         CPolygon::vAddElement(pclPosition);
         return;
     }

@@ -36,6 +36,9 @@ public:
     // by more than 120 degrees replaces the last vertex.
     void vAddElement(CPosition* pclPosition) override;
     void vWriteStart(CAgFile* pclTarget) override;
+    // Takes the vertices as stored: the adding filter is for building, and
+    // run again on what it once built it can move vertices at every load.
+    int iGetFromFile(CAgFile* pclSourceFile) override;
 
     bool bBuildFromSource();
     bool bIsUsableSource(CPolygon* pclSource);
@@ -49,6 +52,7 @@ public:
     static bool bRegisterKind();
 
 private:
+    bool m_bLoading = false; // iGetFromFile runs: vertices pass the filter unchanged
     bool bOffsetVertices();
     // Candidate b moved by the guide width along the joined normals of the triple.
     CPosition clOffsetVertex(const CPosition& a, const CPosition& b, const CPosition& c, bool bRight) const;

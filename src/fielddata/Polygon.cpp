@@ -437,7 +437,11 @@ int CPolygon::iWriteToFile(CAgFile* pclTargetFile)
             break; // the closing vertex is implied by the end record
         vWriteElement(pclTargetFile, &pst->clPosition);
     }
-    if (bClosed)
+    // An open polygon (read from a file cut before its end record) gets its
+    // end record too: without one, the reader of this file would take the
+    // lines of the objects written after it for this polygon's. One still
+    // being recorded has no number yet and writes none.
+    if (bClosed || uiID != 0)
         vWriteEnd(pclTargetFile);
     const int iResult = m_iWriteResult;
     m_iWriteResult = 0;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <vector>
 
 namespace {
 
@@ -196,10 +197,16 @@ int CRegion::iWriteToFile(CAgFile* pclFile)
     assert(pclFile != nullptr && pclFile->bIsOpen());
     CTString clStart = CTStringOps::clFormatString("%s,%d", I_KEY_START, static_cast<int>(uiID));
     {
-        const CNumericLocale clLocale;
+        // Oldest first, as they were read: the list is newest first, so a
+        // line written in list order would be read back reversed, and of a
+        // channel named twice the other rate would count after each save.
+        std::vector<const STarget*> apstTargets;
         for (const STarget* pst = pstTargets; pst != nullptr; pst = pst->pstNext)
-            clStart += CTStringOps::clFormatString(",%d,%4.2f", static_cast<int>(pst->siChannel),
-                                                   static_cast<double>(pst->fRate));
+            apstTargets.push_back(pst);
+        const CNumericLocale clLocale;
+        for (auto it = apstTargets.rbegin(); it != apstTargets.rend(); ++it)
+            clStart += CTStringOps::clFormatString(",%d,%4.2f", static_cast<int>((*it)->siChannel),
+                                                   static_cast<double>((*it)->fRate));
     }
     int iResult = pclFile->iPutString(clStart.c_str(), true);
     const auto vKeep = [&iResult](int iNext) {

@@ -112,6 +112,7 @@ TEST(AgPoint, DamagedLinesAreRefused)
         "PT___,12123101530.25,50.1,8.5,0.00" + strTail,     // not a keyed record
         "$PT___,12123101530.25,," + strTail,                // time only, a field missing
         "$PT___,12123101530.25,50.1,8.5,0.00,99999999999,str,\"p\"",
+        "$PT___,12123101530.25,50.2,0.6,1.00" + strTail, // far from the frame: it would move at each save
     };
     for (const std::string& str : astrBad) {
         CAgPoint cl;

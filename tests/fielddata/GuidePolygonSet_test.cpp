@@ -178,6 +178,29 @@ TEST_F(GuidePolygonFile, SetWrittenAndReadBackIsEqual)
     EXPECT_TRUE(bSameVertices(*pclBoundaryBack, *pclBoundary));
 }
 
+// The adding filter builds polygons; a stored one is taken as it stands, or
+// a vertex it once replaced could move again at every load and save.
+TEST_F(GuidePolygonFile, StoredVerticesAreTakenAsTheyStand)
+{
+    const std::vector<std::string> astLines = {
+        "$SPGG_,1,mrk,ext,\"\"",
+        "$PG___,24100120000.00,50.0000000,8.5000000,0.00,1",
+        "$PG___,24100120000.00,50.0010000,8.5000000,0.00,1",
+        "$PG___,24100120000.00,50.0010000,8.5000100,0.00,1", // 0.7 m from the one before
+        "$PG___,24100120000.00,50.0000000,8.5014000,0.00,1", // turns back by more than 120 degrees
+        "$EPGG_,1"};
+    const std::string strFile = strPath("guidepolygons.gln");
+    vWriteDataFile(strFile, CKeyword::I_FT_GLN, astLines);
+    CGuidePolygonSet clRead(0, 0);
+    ASSERT_EQ(iLoadSet(strFile, CKeyword::I_FT_GLN, &clRead), Guidance::I_LOAD_SUCCESS);
+    ASSERT_NE(pclFirstGuide(clRead), nullptr);
+    EXPECT_EQ(pclFirstGuide(clRead)->uiCount, 5u); // four vertices and the closing one
+    const std::string strAgain = strPath("again.gln");
+    ASSERT_EQ(iSaveSet(strAgain, CKeyword::I_FT_GLN, clRead), 0);
+    const auto strData = [](const std::string& s) { return s.substr(s.find("$SDATA")); };
+    EXPECT_EQ(strData(strRead(strAgain)), strData(strRead(strFile)));
+}
+
 TEST_F(GuidePolygonFile, DamagedFilesGiveFailureCodes)
 {
     const std::string strVertex1 = "$PG___,24100120000.00,50.0000000,8.5000000,0.00,";

@@ -5,6 +5,7 @@
 #include "core/AgFile.h"
 #include "core/Keyword.h"
 #include "fielddata/Polygon.h"
+#include "fielddata/Polyline.h"
 
 #include <gtest/gtest.h>
 
@@ -270,7 +271,7 @@ TEST_F(PolygonRecords, ClosedSquareWritesFourVerticesAndReadsBack)
     EXPECT_EQ(strData(strRead(strAgain)), strData(strBytes));
 }
 
-TEST_F(PolygonRecords, MissingEndRecordLeavesPolygonOpen)
+TEST_F(PolygonRecords, MissingEndRecordLeavesPolygonOpenAndWrittenBackItEnds)
 {
     const std::string strFile = strPath("open.gmf");
     vWriteDataFile(strFile, CKeyword::I_FT_GMF,
@@ -287,12 +288,35 @@ TEST_F(PolygonRecords, MissingEndRecordLeavesPolygonOpen)
     do {
         ASSERT_EQ(clFile.iGetString(acLine, CDefine::I_MAXLENGTH), 0);
     } while (std::strncmp(acLine, "$SDATA", 6) != 0);
-    CPolygon clPolygon;
+    CGeoObjectSet clSet(0, 0); // owns the polygon, written back below
+    clSet.vSetFileType(CKeyword::I_FT_GMF);
+    CPolygon* pclPolygon = new CPolygon;
+    clSet.vAddElement(pclPolygon);
+    CPolygon& clPolygon = *pclPolygon;
     EXPECT_EQ(clPolygon.iGetFromFile(&clFile), 0);
     EXPECT_EQ(clPolygon.uiCount, 3u);
     EXPECT_EQ(clPolygon.eMethod, CGeoData::I_METHOD_MARK);
     // The end-of-data record is skipped as a foreign line, then the file ends.
     EXPECT_EQ(clPolygon.eState, CGeoData::I_DATA_PARTIAL);
+
+    // Written back it gets its end record, so that a polyline written after
+    // it stays a polyline, and it reads back closed over the same vertices.
+    CPolyline* pclLine = new CPolyline;
+    pclLine->uiID = 5;
+    vFill(*pclLine, {{0, 0}, {20, 0}});
+    clSet.vAddElement(pclLine);
+    const std::string strOut = strPath("written.gmf");
+    ASSERT_EQ(iSaveSet(strOut, CKeyword::I_FT_GMF, clSet), 0);
+    EXPECT_NE(strRead(strOut).find(",2\r\n$EPG__,2\r\n$SPL__,5,"), std::string::npos) << strRead(strOut);
+    CPolyline::bRegisterKind();
+    CGeoObjectSet clAgain(0, 0);
+    clAgain.vSetFileType(CKeyword::I_FT_GMF);
+    ASSERT_EQ(iLoadSet(strOut, CKeyword::I_FT_GMF, &clAgain), Guidance::I_LOAD_SUCCESS);
+    ASSERT_EQ(clAgain.uiGetObjCount(CGeoData::I_CLASS_POLYLINE), 1u);
+    auto* pclBack = static_cast<CPolygon*>(clAgain.pclGetNextObject(CGeoData::I_CLASS_POLYGON));
+    ASSERT_NE(pclBack, nullptr);
+    EXPECT_EQ(pclBack->eState, CGeoData::I_DATA_CLOSED);
+    EXPECT_EQ(pclBack->uiCount, 4u); // three vertices and the closing one
 }
 
 TEST(PolygonParse, StartAndVertexLinesAreRefusedWithCodes)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 using namespace FieldFixtures;
 
@@ -85,16 +86,16 @@ TEST_F(RegionFile, ReadsTargetsAndPolygonsAndWritesThemBack)
     EXPECT_NEAR(pcl->dGetArea(), 10000.0 - 400.0, 2.0);
     EXPECT_NEAR(pcl->fArea, 10000.0f, 2.0f);
 
-    // Written back the targets keep their listed order, so a second round restores the first order.
+    // Written back the targets stand as they were read, so the list reads back the same.
     const std::string strOut = strPath("out.arm");
     ASSERT_EQ(iSaveSet(strOut, CKeyword::I_FT_ARM, clSet), 0);
-    EXPECT_NE(strRead(strOut).find("$SRG__,4,3,0.00,1,12.50\r\n"), std::string::npos);
+    EXPECT_NE(strRead(strOut).find("$SRG__,4,1,12.50,3,0.00\r\n"), std::string::npos);
     CGeoObjectSet clAgain(0, 0);
     clAgain.vSetFileType(CKeyword::I_FT_ARM);
     ASSERT_EQ(iLoadSet(strOut, CKeyword::I_FT_ARM, &clAgain), Guidance::I_LOAD_SUCCESS);
     CRegion* pclAgain = pclRegion(clAgain);
     ASSERT_NE(pclAgain, nullptr);
-    EXPECT_EQ(pclAgain->pstTargets->siChannel, 1);
+    EXPECT_EQ(pclAgain->pstTargets->siChannel, 3);
     EXPECT_EQ(pclAgain->uiGetCount(), pcl->uiGetCount());
     EXPECT_NEAR(pclAgain->dGetArea(), pcl->dGetArea(), 0.5);
 
@@ -103,6 +104,30 @@ TEST_F(RegionFile, ReadsTargetsAndPolygonsAndWritesThemBack)
     EXPECT_EQ(clCopy.uiID, 9u);
     EXPECT_EQ(clCopy.uiGetObjCount(), 2u);
     EXPECT_NEAR(clCopy.dGetArea(), pcl->dGetArea(), 1e-9);
+}
+
+// A channel named twice: the rate read last counts, also after saves.
+TEST_F(RegionFile, ChannelNamedTwiceKeepsItsRateThroughSaves)
+{
+    CRegion::bRegisterKind();
+    const auto pclNewSet = [] {
+        auto pcl = std::make_unique<CGeoObjectSet>(0, 0);
+        pcl->vSetFileType(CKeyword::I_FT_ARM);
+        return pcl;
+    };
+    std::unique_ptr<CGeoObjectSet> pclSet = pclNewSet();
+    ASSERT_EQ(iLoad(astRegionLines("$SRG__,4,1,12.50,1,20.00"), pclSet.get(), nullptr), Guidance::I_LOAD_SUCCESS);
+    ASSERT_NE(pclRegion(*pclSet), nullptr);
+    EXPECT_FLOAT_EQ(pclRegion(*pclSet)->fGetRate(1), 20.0f);
+    for (const char* pcName : {"first.arm", "second.arm"}) {
+        const std::string strOut = strPath(pcName);
+        ASSERT_EQ(iSaveSet(strOut, CKeyword::I_FT_ARM, *pclSet), 0);
+        EXPECT_NE(strRead(strOut).find("$SRG__,4,1,12.50,1,20.00\r\n"), std::string::npos) << pcName;
+        pclSet = pclNewSet();
+        ASSERT_EQ(iLoadSet(strOut, CKeyword::I_FT_ARM, pclSet.get()), Guidance::I_LOAD_SUCCESS);
+        ASSERT_NE(pclRegion(*pclSet), nullptr);
+        EXPECT_FLOAT_EQ(pclRegion(*pclSet)->fGetRate(1), 20.0f) << pcName;
+    }
 }
 
 TEST_F(RegionFile, MalformedRegionsAreRefused)

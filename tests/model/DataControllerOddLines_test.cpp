@@ -2,8 +2,8 @@
 // file kind, files holding lines that the readers once accepted but the
 // writers could not write back (times beyond the day or with more decimals,
 // altitudes and rates beyond their floats, longitudes far from the frame,
-// hazard marks, the largest record number) load, save without aborting, and
-// load again to the same data.
+// hazard marks, the largest record number, polygons cut before their end
+// record) load, save without aborting, and load again to the same data.
 #include "JobData.h"
 
 #include "BoardRoot.h"
@@ -35,6 +35,7 @@ struct SOddFile {
     const char* pcKept;                // in what a save writes ("" for no check)
     const char* pcGone;                // never in what a save writes ("" for no check)
     bool bLoads = true;                // false: the reader refuses the file, which stays as it was
+    bool bCut = false;                 // the file ends without its data end, as one cut while written
 };
 
 void PrintTo(const SOddFile& rst, std::ostream* pclOut)
@@ -95,6 +96,17 @@ std::vector<std::string> astHeadland(const std::string& strOdd)
     return astPolygon("$SPGG_", "$EPGG_", strOdd);
 }
 
+// Lines before a polygon numbered 2 whose file was cut after its vertices,
+// before its end record; a save writes the other lines after the polygon.
+std::vector<std::string> astCutPolygon(std::vector<std::string> astBefore, const char* pcStart)
+{
+    astBefore.push_back(std::string(pcStart) + ",2,mrk,unk,\"\"");
+    astBefore.push_back(strPoint("$PG___", "120000.00", "50.0002000,8.5002000,0.00", 2));
+    astBefore.push_back(strPoint("$PG___", "120000.00", "50.0008000,8.5002000,0.00", 2));
+    astBefore.push_back(strPoint("$PG___", "120000.00", "50.0008000,8.5012000,0.00", 2));
+    return astBefore;
+}
+
 const SOddFile AST_ODD[] = {
     {"applied: seconds beyond 59", JobData::I_APPLIED,
      astRecord(strPoint("$PL___", "235961.00", "50.0001000,8.5000000,100.00", 7)), "", "235961"},
@@ -150,11 +162,29 @@ const SOddFile AST_ODD[] = {
      astBoundary(strPoint("$PG___", "120000.00", "50.0005000,179.9999999,0.00", 1)), "", "179.9999999", false},
     {"boundary: hazard vertex", JobData::I_BOUNDARIES,
      astBoundary(strPoint("$PG__H", "120000.00", "50.0005000,8.5016000,0.00", 1)), "$PG__H", ""},
+
+    // A polygon read without its end record stays open; the save writes it
+    // before the objects that came first in the file, and closes it with its
+    // end record so that their lines are not read as its own.
+    {"headland: guide polygon cut before its end record, a boundary after it in the save", JobData::I_GUIDEPOLYGONS,
+     astCutPolygon(astBoundary(strPoint("$PG___", "120000.00", "50.0005000,8.5016000,0.00", 1)), "$SPGG_"),
+     "$EPGG_,2\r\n$SPGB_,1,", "", true, true},
+    {"boundary: polygon cut before its end record, a polyline after it in the save", JobData::I_BOUNDARIES,
+     astCutPolygon([] {
+         std::vector<std::string> ast = astBoundary(strPoint("$PG___", "120000.00", "50.0005000,8.5016000,0.00", 1));
+         ast.push_back("$SPL__,5,str,\"\"");
+         ast.push_back(strPoint("$PL___", "120000.00", "50.0003000,8.5003000,0.00", 5));
+         ast.push_back(strPoint("$PL___", "120000.00", "50.0004000,8.5003000,0.00", 5));
+         ast.push_back("$EPL__,5");
+         return ast;
+     }(), "$SPG__"),
+     "$EPG__,2\r\n$SPL__,5,", "", true, true},
 };
 
 // The job file as a keyed file of its type: header, data block, and the
-// data end except in the open-ended applied file.
-void vWriteJobFile(const std::string& strPath, EFileKind eKind, const std::vector<std::string>& astLines)
+// data end except in the open-ended applied file and in a cut one.
+void vWriteJobFile(const std::string& strPath, EFileKind eKind, const std::vector<std::string>& astLines,
+                   bool bCut = false)
 {
     CGMFile clFile(strPath.c_str(), 0);
     ASSERT_EQ(clFile.iCreate(), CGMFile::I_RES_SUCCESS);
@@ -162,7 +192,7 @@ void vWriteJobFile(const std::string& strPath, EFileKind eKind, const std::vecto
     clFile.iPutStartData();
     for (const std::string& str : astLines)
         clFile.iPutString(str.c_str(), true);
-    if (eKind != JobData::I_APPLIED)
+    if (eKind != JobData::I_APPLIED && !bCut)
         clFile.iPutEndData();
     ASSERT_EQ(clFile.iClose(), CGMFile::I_RES_SUCCESS);
 }
@@ -181,7 +211,7 @@ TEST_P(DataControllerOddLines, LoadSaveLoadGivesTheSameData)
     const SOddFile& rst = GetParam();
     const JobData::SFileKind& rstKind = JobData::rstFileKind(rst.eKind);
     const std::string strPath = rstKind.pfPath();
-    ASSERT_NO_FATAL_FAILURE(vWriteJobFile(strPath, rst.eKind, rst.astLines));
+    ASSERT_NO_FATAL_FAILURE(vWriteJobFile(strPath, rst.eKind, rst.astLines, rst.bCut));
 
     std::string strSaved;
     {
