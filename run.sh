@@ -11,18 +11,20 @@
 #                      build/fuzz/explore/; what fails is saved under
 #                      build/fuzz/found/<target>/: mend it and move the input
 #                      into fuzz/<lib>/regressions/<Name>/
+# Jobs for the builds and for CTest: the cores (nproc), or ORVANE_JOBS. Each
+# stage of "test" ends with a line of its wall and CPU times.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(
-  cmake ninja-build g++ clang pkg-config libclang-rt-14-dev
+  cmake ninja-build g++ clang lld pkg-config libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qtbase5-dev libqt5svg5-dev libqt5opengl5-dev qtmultimedia5-dev qttools5-dev qttools5-dev-tools
   libkml-dev libshp-dev libexpat1-dev libasound2-dev libegl-dev libgles-dev libgl-dev
   libegl-mesa0 libgl1-mesa-dri
   xvfb xauth poppler-utils socat locales
 )
-JOBS=$(nproc 2>/dev/null || echo 2)
+JOBS=${ORVANE_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 install_packages() {
   local missing=()
@@ -53,24 +55,31 @@ run_tests() { # dir, ctest args...
   (cd "$dir" && ctest -j "$JOBS" --output-on-failure --timeout 600 "$@")
 }
 
-# The clang tree of the libFuzzer targets; the names of the targets on stdout.
+# A stage of the run, then its wall time and the CPU time of all it ran.
+stage() { # name, command...
+  local name=$1; shift
+  local TIMEFORMAT="-- $name: %0R s wall, %0U s user + %0S s system"
+  time "$@"
+}
+
+# The clang tree of the libFuzzer targets, only they and what they link;
+# their names into the array fuzzers.
+fuzzers=()
 fuzz_build() {
   cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
     -DCMAKE_CXX_COMPILER=clang++ -DORVANE_FUZZ=ON -DORVANE_BENCH=OFF \
     -DORVANE_SANITIZE=address,undefined >/dev/null
-  local fuzzers
   mapfile -t fuzzers < <(ninja -C build/fuzz -t targets all | sed -n 's/^\(fuzz_[A-Za-z0-9_]*\): .*/\1/p' | sort -u)
   if [ ${#fuzzers[@]} -gt 0 ]; then
-    cmake --build build/fuzz -j "$JOBS" --target "${fuzzers[@]}" >&2
+    cmake --build build/fuzz -j "$JOBS" --target "${fuzzers[@]}"
   fi
-  printf '%s\n' "${fuzzers[@]}"
 }
 
 # fuzz_<lib>_<Name> for the given seconds each from a fresh seed.
 explore() { # seconds
   local seconds=$1 failed=() target lib name exe inputs
-  mapfile -t targets < <(fuzz_build)
-  for target in "${targets[@]}"; do
+  fuzz_build >&2
+  for target in "${fuzzers[@]}"; do
     lib=${target#fuzz_}; lib=${lib%%_*}
     name=${target#fuzz_"$lib"_}
     exe=$(find build/fuzz/fuzz/"$lib" -maxdepth 1 -name "$target" -type f | head -n 1)
@@ -104,19 +113,19 @@ case "$cmd" in
     ;;
   test)
     install_packages
-    echo "== release build"
-    release
-    run_tests build/release
+    echo "== release build ($JOBS jobs)"
+    stage "release build" release
+    stage "release tests" run_tests build/release
     echo "== address and undefined-behaviour sanitizers"
-    configure_build build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_WERROR=ON \
+    stage "sanitizer build" configure_build build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_WERROR=ON \
       -DORVANE_SANITIZE=address,undefined -DORVANE_BENCH=OFF
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      run_tests build/asan
+      stage "sanitizer tests" run_tests build/asan
     echo "== fuzzers (clang, libFuzzer; seeds, regressions, then fixed runs from seed 1)"
-    mapfile -t fuzzers < <(fuzz_build)
+    stage "fuzz build" fuzz_build
     if [ ${#fuzzers[@]} -gt 0 ]; then
       ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        run_tests build/fuzz -L fuzz
+        stage "fuzz tests" run_tests build/fuzz -L fuzz
     fi
     ;;
   fuzz)

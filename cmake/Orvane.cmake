@@ -20,6 +20,47 @@ if(ORVANE_SANITIZE)
   add_link_options(-fsanitize=${ORVANE_SANITIZE})
 endif()
 
+# The sanitizer trees (and the fuzz tree) are built to find faults, not for
+# speed or a debugger: -O1, as the sanitizers' and libFuzzer's own guides
+# advise, and line tables only (-g1, clang's -gline-tables-only), which keep
+# file and line in every report's stack trace. The instrumented -O2 -g
+# compile took about twice as long. ORVANE_FULL_DEBUG_INFO=ON keeps the
+# build type's own flags, for a debugger.
+option(ORVANE_FULL_DEBUG_INFO "Sanitizer trees with the build type's own -O and -g (default: -O1, line tables)" OFF)
+if(ORVANE_SANITIZE AND NOT ORVANE_FULL_DEBUG_INFO)
+  foreach(lang C CXX)
+    if(CMAKE_${lang}_COMPILER_ID MATCHES "Clang")
+      set(lines -gline-tables-only)
+    else()
+      set(lines -g1)
+    endif()
+    foreach(cfg RELEASE RELWITHDEBINFO MINSIZEREL)
+      string(REGEX REPLACE "(^| )-O[23s]( |$)" "\\1-O1\\2" CMAKE_${lang}_FLAGS_${cfg} "${CMAKE_${lang}_FLAGS_${cfg}}")
+    endforeach()
+    foreach(cfg DEBUG RELWITHDEBINFO)
+      string(REGEX REPLACE "(^| )-g( |$)" "\\1${lines}\\2" CMAKE_${lang}_FLAGS_${cfg} "${CMAKE_${lang}_FLAGS_${cfg}}")
+    endforeach()
+  endforeach()
+endif()
+
+# Linking a few hundred test programs against the static libraries: lld
+# takes a fraction of the time of the default linker. ORVANE_LINKER names
+# one for -fuse-ld= (lld, gold, bfd); "auto" takes lld, else gold, else the
+# compiler's default.
+set(ORVANE_LINKER "auto" CACHE STRING "Linker for -fuse-ld= (auto: lld, else gold, else the default)")
+if(ORVANE_LINKER STREQUAL "auto")
+  include(CheckLinkerFlag)
+  foreach(ld lld gold)
+    check_linker_flag(CXX -fuse-ld=${ld} ORVANE_HAVE_LD_${ld})
+    if(ORVANE_HAVE_LD_${ld})
+      add_link_options(-fuse-ld=${ld})
+      break()
+    endif()
+  endforeach()
+elseif(ORVANE_LINKER)
+  add_link_options(-fuse-ld=${ORVANE_LINKER})
+endif()
+
 # orvane_add_library(<name> [DEPS lib...] [LINK target...])
 # One static library orvane_<name> from every .cpp of the calling folder.
 function(orvane_add_library name)
