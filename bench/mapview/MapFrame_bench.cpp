@@ -15,10 +15,11 @@
 //   afterwards (paint_ms, not in the frame time).
 // - BM_FixSlots: the driver's slots for one fix (Position, Velocity,
 //   BoomSectionsMoved, PositionHandled; SectionStatusChanged once), emitted
-//   by the signaller and the model, without the deferred render: one more
-//   pass half a boom off the job's passes, into the full coverage. Median
-//   and 99th percentile per fix (p50_us, p99_us) and of this thread's CPU
-//   time (p99_cpu_us).
+//   by the signaller and the model: one more pass half a boom off the job's
+//   passes, into the full coverage. Median and 99th percentile per fix
+//   (p50_us, p99_us) and of this thread's CPU time (p99_cpu_us). The event
+//   loop's turn after each fix, with the deferred coverage write (no buffer
+//   is bound: no render), is timed apart (deferred_p50_us, deferred_p99_us).
 //
 // Every benchmark reports the 1-minute load average (load1): the machine is
 // shared. Times are wall times; the CPU column is the process's CPU time
@@ -377,9 +378,10 @@ void BM_FixSlots(benchmark::State& state)
     const std::vector<SJobFix> astPass = astPassBetweenMiddlePasses(rcl.afPassCentres());
     const size_t uiFixes = bFull() ? astPass.size() - 1 : static_cast<size_t>(I_SHORT_FIXES);
     const float fSection = F_BOOM / I_SECTIONS;
-    std::vector<double> adWall, adCpu;
+    std::vector<double> adWall, adCpu, adDeferred;
     adWall.reserve(uiFixes);
     adCpu.reserve(uiFixes);
+    adDeferred.reserve(uiFixes);
     size_t i = 0;
     for (auto _ : state) {
         if (i >= uiFixes)
@@ -402,15 +404,19 @@ void BM_FixSlots(benchmark::State& state)
         emit rclModel.PositionHandled();
         const auto t1 = std::chrono::steady_clock::now();
         const double dCpu1 = dThreadCpuMicros();
+        QCoreApplication::processEvents(); // the deferred step, as the console's loop runs it
+        const auto t2 = std::chrono::steady_clock::now();
         adWall.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         adCpu.push_back(dCpu1 - dCpu0);
+        adDeferred.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
-    QCoreApplication::processEvents(); // the deferred render: no buffer is bound
     state.counters["fixes"] = static_cast<double>(adWall.size());
     state.counters["p50_us"] = dPercentile(adWall, 0.5);
     state.counters["p99_us"] = dPercentile(adWall, 0.99);
     state.counters["p99_cpu_us"] = dPercentile(adCpu, 0.99);
+    state.counters["deferred_p50_us"] = dPercentile(adDeferred, 0.5);
+    state.counters["deferred_p99_us"] = dPercentile(adDeferred, 0.99);
     state.counters["max_us"] = adWall.empty() ? 0.0 : *std::max_element(adWall.begin(), adWall.end());
     state.counters["load1"] = dLoad1();
 }

@@ -15,8 +15,9 @@
 // receiver on its per-fix signals; the difference of the two is the cost of
 // the Qt side per fix. BM_ConsoleModelPerFixWithMap is that road with the
 // console's map driver bound to the signaller and the model as well (its
-// per-fix slots: the vehicle, the boom's coverage; the render it asks for
-// runs later from the event loop, which this drive does not turn).
+// per-fix slots: the vehicle, the boom; the coverage write and the render it
+// defers run from the event loop, which both console drives turn after each
+// fix outside the fix's time: after_p50_us, after_p99_us).
 //
 // 1M fixes drive the field more than twice (it is covered after about 480k).
 // The first round runs under automatic section control; the later rounds,
@@ -149,6 +150,8 @@ public:
     virtual CModel& rclModel() = 0;
     virtual void vPrepare(CModelDrive& rclDrive, const xy& stPoint) = 0;
     virtual void vFix(CModelDrive& rclDrive) = 0;
+    // What the program does between two fixes (not in the fix's time).
+    virtual void vAfterFix() {}
 };
 
 // Straight into CModel::vNewPosition, as a UTM position.
@@ -208,6 +211,7 @@ public:
         m_stGGA.iPeriodMs = rclDrive.iPeriodMs();
     }
     void vFix(CModelDrive&) override { m_clModel.vHandleNewGGA(m_stGGA); }
+    void vAfterFix() override { QCoreApplication::processEvents(); } // the console's event loop
 
 private:
     Guidance::CGuidanceDataSets m_clSets;
@@ -276,8 +280,10 @@ void vDriveField(benchmark::State& state, IFixPath& rclPath)
     CModelDrive clDrive(clModel, D_RATE, 6 * 3600 * 1000);
 
     std::vector<float> clMicros, clCpuMicros; // per fix: wall time, and this thread's CPU time
+    std::vector<float> clAfterMicros;         // per fix: what runs after it
     clMicros.reserve(static_cast<size_t>(lTotal));
     clCpuMicros.reserve(static_cast<size_t>(lTotal));
+    clAfterMicros.reserve(static_cast<size_t>(lTotal));
     long lSpraying = 0;
     bool bMarking = false, bMarked = false;
     double dP99At10k = 0.0, dP99Last = 0.0;
@@ -297,6 +303,9 @@ void vDriveField(benchmark::State& state, IFixPath& rclPath)
             rclPath.vFix(clDrive);
             const auto clEnd = std::chrono::steady_clock::now();
             const double dCpuEnd = dThreadCpuMicros();
+            rclPath.vAfterFix();
+            clAfterMicros.push_back(
+                std::chrono::duration<float, std::micro>(std::chrono::steady_clock::now() - clEnd).count());
             clDrive.vReportSprayStatus();
             clMicros.push_back(std::chrono::duration<float, std::micro>(clEnd - clStart).count());
             clCpuMicros.push_back(static_cast<float>(dCpuEnd - dCpuStart));
@@ -340,6 +349,8 @@ void vDriveField(benchmark::State& state, IFixPath& rclPath)
     state.counters["mesh_m"] = pclMesh != nullptr ? pclMesh->dCellSize : 0.0;
     state.counters["p99_ratio"] = dP99At10k > 0.0 ? dP99Last / dP99At10k : 0.0;
     state.counters["p99_us_all"] = dPercentile(clMicros, 0.99);
+    state.counters["after_p50_us"] = dPercentile(clAfterMicros, 0.5);
+    state.counters["after_p99_us"] = dPercentile(clAfterMicros, 0.99);
     state.counters["max_us_all"] = clMicros.empty() ? 0.0 : *std::max_element(clMicros.begin(), clMicros.end());
 }
 

@@ -152,15 +152,17 @@ CMVDriver::CMVDriver(QObject* signaller, QObject* modelObject, CModel* model, co
     }
     m_clRenderSoon.setSingleShot(true);
     m_clRenderSoon.setInterval(0);
-    bOk &= static_cast<bool>(connect(&m_clRenderSoon, &QTimer::timeout, this, &CMVDriver::vDeferredRender));
+    bOk &= static_cast<bool>(connect(&m_clRenderSoon, &QTimer::timeout, this, &CMVDriver::vDeferredStep));
     assert(bOk);
     (void)bOk;
 }
 
+// The queue goes with the trees it was meant for.
 CMVDriver::~CMVDriver() = default;
 
 CMVLayerApplied* CMVDriver::pclGetAppliedLayer() const
 {
+    vWritePendingBoomSections();
     return static_cast<CMVLayerApplied*>(FindLayer(CMVLayerApplied::GetLayerId()));
 }
 
@@ -168,6 +170,7 @@ void CMVDriver::vSetOriginIfUnset(double easting, double northing)
 {
     if (m_bHaveOrigin)
         return;
+    vWritePendingBoomSections();
     m_dOriginEasting = dOnGrid(easting);
     m_dOriginNorthing = dOnGrid(northing);
     m_bHaveOrigin = true;
@@ -177,6 +180,8 @@ void CMVDriver::vSetOriginIfUnset(double easting, double northing)
 void CMVDriver::Position(const CPosition& clPos)
 {
     if (m_pclModel == nullptr || !m_pclModel->bHaveAcceptableGps() || !m_pclModel->bHaveVehiclePosition()) {
+        // The applied layer joins no strip across the loss: the movements before it go first.
+        vWritePendingBoomSections();
         NotifyPositionLost();
     } else {
         vSetOriginIfUnset(clPos.dEasting, clPos.dNorthing);
@@ -196,16 +201,44 @@ void CMVDriver::BoomSectionsMoved(const CModel&, const std::vector<line>& sectio
 {
     if (!sections.empty())
         vSetOriginIfUnset(sections.front().p0.x, sections.front().p0.y);
-    std::vector<float> afPoints;
-    afPoints.reserve(sections.size() * 4);
+    std::vector<float>& afPoints = m_afBoomPoints;
+    afPoints.clear();
     for (const line& clSection : sections) {
         afPoints.push_back(fSceneX(clSection.p0.x));
         afPoints.push_back(fSceneY(clSection.p0.y));
         afPoints.push_back(fSceneX(clSection.p1.x));
         afPoints.push_back(fSceneY(clSection.p1.y));
     }
-    NotifyBoomSections(afPoints, current, estimated);
+    // The coverage write is the costly part: queued for the deferred step.
+    CMVLayerApplied* pclApplied = static_cast<CMVLayerApplied*>(FindLayer(CMVLayerApplied::GetLayerId()));
+    NotifyBoomSections(afPoints, current, estimated, pclApplied);
+    if (pclApplied != nullptr) {
+        m_astPendingBooms.push_back({m_afPendingPoints.size(), afPoints.size(), current, estimated});
+        m_afPendingPoints.insert(m_afPendingPoints.end(), afPoints.begin(), afPoints.end());
+        vStartDeferredStep();
+    }
     vRestartTimer();
+}
+
+void CMVDriver::vWritePendingBoomSections() const
+{
+    if (m_astPendingBooms.empty())
+        return;
+    auto* pclApplied = static_cast<CMVLayerApplied*>(FindLayer(CMVLayerApplied::GetLayerId()));
+    if (pclApplied != nullptr)
+        for (const SPendingBoom& st : m_astPendingBooms) {
+            const auto it = m_afPendingPoints.begin() + static_cast<std::ptrdiff_t>(st.uiFirst);
+            m_afBoomScratch.assign(it, it + static_cast<std::ptrdiff_t>(st.uiCount));
+            pclApplied->OnBoomSections(m_afBoomScratch, st.uiCurrent, st.uiEstimated);
+        }
+    vDropPendingBoomSections();
+}
+
+// Where the trees are cleared next, writing the queue first would change nothing.
+void CMVDriver::vDropPendingBoomSections() const
+{
+    m_astPendingBooms.clear();
+    m_afPendingPoints.clear();
 }
 
 void CMVDriver::SectionStatusChanged(uint32_t mask)
@@ -299,6 +332,7 @@ void CMVDriver::BoundaryDataCleared()
 
 void CMVDriver::AppliedDataCleared()
 {
+    vDropPendingBoomSections();
     NotifyAppliedCleared();
     ResetExtents();
     vRestartTimer();
@@ -331,19 +365,30 @@ void CMVDriver::GuidanceModeChanged()
 void CMVDriver::PositionHandled()
 {
     m_clDelayUpdateTimer.stop();
-    m_clRenderSoon.start();
+    m_bRenderSoon = true;
+    vStartDeferredStep();
 }
 
 void CMVDriver::UpdateWaitTimeout()
 {
     m_clDelayUpdateTimer.stop();
+    vWritePendingBoomSections();
     vRequestRender();
 }
 
-void CMVDriver::vDeferredRender() { vRequestRender(); }
+// The queued coverage, then the render a handled fix asked for.
+void CMVDriver::vDeferredStep()
+{
+    vWritePendingBoomSections();
+    if (!m_bRenderSoon)
+        return;
+    m_bRenderSoon = false;
+    vRequestRender();
+}
 
 void CMVDriver::PrepareDraw()
 {
+    vWritePendingBoomSections(); // a render of the controls' own
     CMVBaseView* pclView = GetView();
     if (!m_bHaveOrigin || pclView == nullptr)
         return;
@@ -427,6 +472,7 @@ void CMVDriver::vPaintAppliedCoverage(QPainter* painter, int width, int height, 
 
 void CMVDriver::vReset()
 {
+    vDropPendingBoomSections();
     m_bHaveOrigin = false;
     Reset();
 }
@@ -497,6 +543,7 @@ void CMVDriver::LoadAppliedQuadtree()
 
 void CMVDriver::vRebuildAppliedFromRecords()
 {
+    vDropPendingBoomSections();
     NotifyAppliedCleared();
     CRecordObjectSet* pclSet = m_pclModel != nullptr ? m_pclModel->pclGetRecordObjectSet() : nullptr;
     if (pclSet == nullptr)

@@ -5,6 +5,12 @@
 // last notification without one), and saves, loads or rebuilds the applied
 // coverage with the job.
 //
+// The coverage write of a boom movement leaves the fix path too: the slot
+// queues the sections in scene coordinates, and the next event-loop turn
+// writes every queued movement in order, before any render. Whatever reads,
+// saves, loads or clears the coverage first writes the queue (or drops it
+// where the trees are cleared), so the result is that of writing at once.
+//
 // Connections are made by signature, so any QObject with the signaller's or
 // the model's signals can drive it.
 #pragma once
@@ -19,6 +25,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,6 +59,7 @@ public:
     bool bHaveOrigin() const { return m_bHaveOrigin; }
     double dGetOriginEasting() const { return m_dOriginEasting; }
     double dGetOriginNorthing() const { return m_dOriginNorthing; }
+    // The applied layer with every queued boom movement written.
     CMVLayerApplied* pclGetAppliedLayer() const;
     // The coverage file is in step with the applied records.
     static bool bCoverageFileInStep();
@@ -76,7 +84,7 @@ private slots:
     void GuidanceModeChanged();
     void PositionHandled();
     void UpdateWaitTimeout();
-    void vDeferredRender();
+    void vDeferredStep();
 
 private:
     void vSetOriginIfUnset(double easting, double northing);
@@ -87,12 +95,31 @@ private:
     void vSendGuideSegments(int pass, const Guidance::CSegmentList& segments);
     void vRebuildAppliedFromRecords();
     bool bConnect(QObject* sender, const char* signal, const char* slot, const char* senderName, int line);
+    // Hands the queued boom movements to the applied layer, in order; const
+    // for the readers: the queue is part of the coverage.
+    void vWritePendingBoomSections() const;
+    void vDropPendingBoomSections() const;
+    void vStartDeferredStep()
+    {
+        if (!m_clRenderSoon.isActive())
+            m_clRenderSoon.start();
+    }
 
     bool m_bHaveOrigin = false;
     double m_dOriginEasting = 0.0;
     double m_dOriginNorthing = 0.0;
     QTimer m_clDelayUpdateTimer;
-    QTimer m_clRenderSoon; // zero-delay single shot: the render of a fix leaves the fix path
+    QTimer m_clRenderSoon; // zero-delay single shot: the coverage write and the render leave the fix path
+    bool m_bRenderSoon = false; // a handled fix asked for the render of the next deferred step
+    // One queued boom movement: its floats in m_afPendingPoints, the masks.
+    struct SPendingBoom {
+        size_t uiFirst, uiCount;
+        uint32_t uiCurrent, uiEstimated;
+    };
+    mutable std::vector<SPendingBoom> m_astPendingBooms;
+    mutable std::vector<float> m_afPendingPoints;
+    mutable std::vector<float> m_afBoomScratch; // one movement's floats for the layer
+    std::vector<float> m_afBoomPoints;           // the slot's conversion, reused
     CModel* m_pclModel;
     IMVDriverShell* m_pclShell;
 };

@@ -17,13 +17,17 @@ void CMVSceneEx::NotifySectionStatus(uint32_t mask)
     vForEachLayer([&](CMVBaseLayer& cl) { cl.OnSectionStatus(mask); });
 }
 
-void CMVSceneEx::NotifyBoomSections(const std::vector<float>& points, uint32_t current, uint32_t estimated)
+void CMVSceneEx::NotifyBoomSections(const std::vector<float>& points, uint32_t current, uint32_t estimated,
+                                    const CMVBaseLayer* skip)
 {
     if (current != 0 && points.size() >= 2) {
         ExpandExtentsToInclude(points[0], points[1]);
         ExpandExtentsToInclude(points[points.size() - 2], points[points.size() - 1]);
     }
-    vForEachLayer([&](CMVBaseLayer& cl) { cl.OnBoomSections(points, current, estimated); });
+    vForEachLayer([&](CMVBaseLayer& cl) {
+        if (&cl != skip)
+            cl.OnBoomSections(points, current, estimated);
+    });
 }
 
 void CMVSceneEx::NotifyBoundaryRecording(bool inProgress)

@@ -18,8 +18,10 @@ public:
     void NotifyPositionLost();
     void NotifySectionStatus(uint32_t mask);
     // While any section sprays (current non-zero) the extents grow to the
-    // boom's two ends, the first and the last point of the list.
-    void NotifyBoomSections(const std::vector<float>& points, uint32_t current, uint32_t estimated);
+    // boom's two ends, the first and the last point of the list. A layer
+    // given as skip is left out (its caller hands it the sections later).
+    void NotifyBoomSections(const std::vector<float>& points, uint32_t current, uint32_t estimated,
+                            const CMVBaseLayer* skip = nullptr);
     void NotifyBoundaryRecording(bool inProgress);
     // The extents grow to the polygon's box.
     void NotifyBoundaryPolygon(const std::vector<float>& points, float minX, float minY, float maxX, float maxY);

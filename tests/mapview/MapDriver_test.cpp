@@ -145,6 +145,59 @@ TEST(MapDriver, OneRenderPerHandledFixAndOneAfterQuietNotifications)
     });
 }
 
+// A 12 m boom of two sections, spraying, at the northing.
+std::vector<line> aclBoomAt(double dNorthing)
+{
+    const double e = 512345.0;
+    return {line(e - 6.0, dNorthing, e, dNorthing), line(e, dNorthing, e + 6.0, dNorthing)};
+}
+
+std::vector<float> afScene(const CMVDriver& rclDriver, const std::vector<line>& acl)
+{
+    std::vector<float> af;
+    for (const line& cl : acl)
+        for (const xy& st : {cl.p0, cl.p1}) {
+            af.push_back(static_cast<float>(st.x - rclDriver.dGetOriginEasting()));
+            af.push_back(static_cast<float>(st.y - rclDriver.dGetOriginNorthing()));
+        }
+    return af;
+}
+
+TEST(MapDriver, BoomCoverageIsWrittenAfterTheFixPathInOrder)
+{
+    vExpectInChild([] {
+        SDriverRig st;
+        st.vBind();
+        auto* pclApplied = static_cast<CMVLayerApplied*>(st.clDriver.FindLayer(CMVLayerApplied::GetLayerId()));
+        ASSERT_NE(pclApplied, nullptr);
+        const CMVQuadTree* pclTree = pclApplied->GetPrimaryTree();
+        // The same movements straight into a layer of its own, as written at once;
+        // a fix without GPS in between: no strip joins across it.
+        CMVLayerApplied clAtOnce(true, CMVLayerApplied::GetLayerId());
+        for (int i = 0; i < 12; ++i) {
+            if (i == 6) {
+                emit st.clSignaller.Position(CPosition(512345.0, 5012306.0, -1, -1)); // the model has no fix
+                clAtOnce.OnPositionLost();
+            }
+            const std::vector<line> acl = aclBoomAt(5012300.0 + i);
+            const float fBefore = pclTree->GetAABB()->GetHeight();
+            emit st.clSignaller.BoomSectionsMoved(st.clModel, acl, 0x3, 0x3, 0x3);
+            clAtOnce.OnBoomSections(afScene(st.clDriver, acl), 0x3, 0x3);
+            EXPECT_EQ(pclTree->GetAABB()->GetHeight(), fBefore) << i; // not inside the emitting call
+            // The loss wrote the movements before it, strips of 5 m.
+            EXPECT_EQ(pclTree->GetRoot() != nullptr, i >= 6) << i;
+        }
+        EXPECT_NEAR(pclTree->GetAABB()->GetHeight(), 5.0f, 0.2f);
+        ASSERT_NE(clAtOnce.GetPrimaryTree()->GetRoot(), nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(CMVQuadNode::Equal(pclTree->GetRoot(), clAtOnce.GetPrimaryTree()->GetRoot()));
+        EXPECT_TRUE(CMVQuadNode::Equal(pclApplied->GetSecondaryTree()->GetRoot(),
+                                       clAtOnce.GetSecondaryTree()->GetRoot()));
+        EXPECT_EQ(pclTree->GetAABB()->GetHeight(), clAtOnce.GetPrimaryTree()->GetAABB()->GetHeight());
+        EXPECT_EQ(st.clBuffer.m_iRequests, 0); // without a handled fix the render waits its 500 ms
+    });
+}
+
 TEST(MapDriver, FitAppliedExtents)
 {
     vExpectInChild([] {
@@ -179,6 +232,28 @@ TEST(MapDriverCoverageFile, EmptyTreeRemovesTheFileAndWritesNothing)
         emit st.clSignaller.SaveAppliedQuadtree();
         EXPECT_FALSE(QFile::exists(QString::fromStdString(stJob.strQuad())));
         EXPECT_FALSE(QFile::exists(QString::fromStdString(stJob.strTemp())));
+    });
+}
+
+TEST(MapDriverCoverageFile, SaveAndReportRightAfterAMovementHoldIt)
+{
+    vExpectInChild([] {
+        SJobFolder stJob;
+        {
+            SDriverRig st;
+            for (int i = 0; i < 11; ++i)
+                emit st.clSignaller.BoomSectionsMoved(st.clModel, aclBoomAt(5012300.0 + i), 0x3, 0x3, 0x3);
+            float fWidth = 0.0f, fHeight = 0.0f;
+            st.clDriver.vFitAppliedExtents(1200.0f, fWidth, fHeight); // no event-loop turn in between
+            EXPECT_NEAR(fWidth, 1200.0f, 1.0f); // 12 m x 10 m
+            EXPECT_NEAR(fHeight, 1000.0f, 12.0f);
+            emit st.clSignaller.BoomSectionsMoved(st.clModel, aclBoomAt(5012320.0), 0x3, 0x3, 0x3);
+            emit st.clSignaller.SaveAppliedQuadtree();
+        }
+        SDriverRig st;
+        emit st.clSignaller.LoadAppliedQuadtree();
+        EXPECT_NEAR(st.clDriver.pclGetAppliedLayer()->GetAppliedHeight(), 20.0f, 0.5f);
+        EXPECT_NEAR(st.clDriver.pclGetAppliedLayer()->GetAppliedWidth(), 12.0f, 0.5f);
     });
 }
 
