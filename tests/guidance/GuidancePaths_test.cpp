@@ -321,6 +321,8 @@ TEST_F(CGuidancePaths, CurvedPassesAreTheCurveMovedSideways)
 // holds A, the turn up to its last point still ahead of B along the chord,
 // and B: a pass beyond either end runs along the chord's line, and from the
 // turn to B straight to B.
+namespace {
+
 xy stOnU(double s)
 {
     const double dLeg = 100.0, dRadius = 20.0, dTurn = CompGeom::I_PI * dRadius;
@@ -334,6 +336,8 @@ xy stOnU(double s)
 }
 constexpr double D_U_LENGTH = 198.0 + CompGeom::I_PI * 20.0;
 constexpr double D_U_TURN_TOP = 100.0 + CompGeom::I_PI * 10.0; // along the U from A
+
+} // namespace
 
 TEST_F(CGuidancePaths, UTurnPassesAreTheGuidanceLinesMovedAtRightAnglesToTheChord)
 {
