@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -311,6 +312,114 @@ TEST_F(CGuidancePaths, CurvedPassesAreTheCurveMovedSideways)
             bBend = bBend || std::fabs(q.x - dShift - 4.0) < 1e-3;
         }
         EXPECT_TRUE(bBend);
+    }
+}
+
+// A U recorded as a curved A-B line: 100 m north along x = 0, a half turn
+// of radius 20 m to the right (centre (20, 100)), back south along x = 40 to
+// B 2 m north of A, so that the chord A -> B runs across the legs. The table
+// holds A, the turn up to its last point still ahead of B along the chord,
+// and B: a pass beyond either end runs along the chord's line, and from the
+// turn to B straight to B.
+namespace {
+
+xy stOnU(double s)
+{
+    const double dLeg = 100.0, dRadius = 20.0, dTurn = CompGeom::I_PI * dRadius;
+    if (s <= dLeg)
+        return xy(0.0, s);
+    if (s <= dLeg + dTurn) {
+        const double a = (s - dLeg) / dRadius;
+        return xy(dRadius - dRadius * std::cos(a), dLeg + dRadius * std::sin(a));
+    }
+    return xy(2.0 * dRadius, dLeg - (s - dLeg - dTurn));
+}
+constexpr double D_U_LENGTH = 198.0 + CompGeom::I_PI * 20.0;
+constexpr double D_U_TURN_TOP = 100.0 + CompGeom::I_PI * 10.0; // along the U from A
+
+} // namespace
+
+TEST_F(CGuidancePaths, UTurnPassesAreTheGuidanceLinesMovedAtRightAnglesToTheChord)
+{
+    using namespace CompGeom::Primitives;
+    m_pclEngine->vSetPattern(Guidance::I_PATTERN_CURVE_AB);
+    m_pclEngine->vStartMarkCurvedAB(1.0);
+    const int iFixes = 400;
+    for (int i = 0; i <= iFixes; ++i) {
+        const xy p = stOnU(D_U_LENGTH * i / iFixes);
+        m_pclEngine->vNewPosition(clAt(p.x, p.y), false, false);
+    }
+    m_pclEngine->vFinishMarkCurvedAB();
+    ASSERT_TRUE(m_pclEngine->bHaveCurvedAB());
+    CGuideCurvedAB& rclCurve = *m_pclEngine->pclGetCurvedAB();
+    const xy stA = stLocal(rclCurve.clGetStartPos()), stB = stLocal(rclCurve.clGetEndPos());
+    ASSERT_LT(dDistance(stB, xy(40, 2)), 3.0);
+    const xy u = clNormalize(stB - stA);
+    const xy stRight(u.y, -u.x); // pass +1 lies one width this way
+
+    // West of A, two widths right of the chord's line: the current pass is 2,
+    // and pass k is drawn as pass 2 + k.
+    ASSERT_TRUE(bDirectionsAt(-20, -20, 0.5 * CompGeom::I_PI));
+    ASSERT_EQ(2, m_pclEngine->iGetCurrentPass());
+
+    const struct {
+        const char* pcName;
+        double x0, y0, x1, y1;
+        size_t uiPieces;
+    } astWindows[] = {
+        {"the whole U", -60, -60, 100, 150, 1},
+        {"both legs, not the turn", -30, -50, 70, 60, 2},
+        {"the second leg", 25, -50, 70, 60, 1},
+        {"the first leg", -30, -50, 15, 60, 1},
+    };
+    for (const auto& rst : astWindows) {
+        const auto bOnBorder = [&rst](const xy& q) {
+            return std::fabs(q.x - rst.x0) < 1e-3 || std::fabs(q.x - rst.x1) < 1e-3 || std::fabs(q.y - rst.y0) < 1e-3 ||
+                   std::fabs(q.y - rst.y1) < 1e-3;
+        };
+        for (int k : {0, 1, -1}) {
+            SCOPED_TRACE(std::string(rst.pcName) + ", pass " + std::to_string(k));
+            const int iPass = 2 + k;
+            const CSegmentList clSegments = m_pclEngine->clGuideSegments(clWindow(rst.x0, rst.y0, rst.x1, rst.y1), k);
+            ASSERT_FALSE(clSegments.empty());
+            size_t uiPieces = 1;
+            double dFromB = 1e300;
+            for (size_t i = 0; i < clSegments.size(); ++i) {
+                const xy p0 = stLocalXY(clSegments[i].p0), p1 = stLocalXY(clSegments[i].p1);
+                if (i > 0 && !(clSegments[i].p0 == clSegments[i - 1].p1)) {
+                    // A break only where the pass leaves the window and comes back.
+                    EXPECT_TRUE(bOnBorder(stLocalXY(clSegments[i - 1].p1)));
+                    EXPECT_TRUE(bOnBorder(p0)) << p0.x << " " << p0.y;
+                    ++uiPieces;
+                }
+                for (const xy& q : {p0, (p0 + p1) * 0.5, p1}) {
+                    // On the line the engine guides along for that pass ...
+                    EXPECT_NEAR(-iPass * D_WIDTH, rclCurve.dCrossTrackToCurve(clAt(q.x, q.y)), 1e-6)
+                        << q.x << " " << q.y;
+                    // ... in order from A's end to B's ...
+                    const double d = dDot(q - stB, stA - stB) / dDistance(stA, stB);
+                    EXPECT_LE(d, dFromB + 1e-6) << q.x << " " << q.y;
+                    dFromB = d;
+                    // ... and on the first leg and the first half of the turn
+                    // within the recording corridor of the moved U.
+                    const xy p = q - stRight * (iPass * D_WIDTH);
+                    double dNearest = 1e300, dAlong = 0.0;
+                    for (int j = 0; j <= 4000; ++j) {
+                        const double dj = dDistance(p, stOnU(D_U_LENGTH * j / 4000));
+                        if (dj < dNearest) {
+                            dNearest = dj;
+                            dAlong = D_U_LENGTH * j / 4000;
+                        }
+                    }
+                    if (dNearest < 5.0 && dAlong <= D_U_TURN_TOP) {
+                        EXPECT_LT(dNearest, 0.6) << q.x << " " << q.y;
+                    }
+                }
+            }
+            EXPECT_TRUE(bOnBorder(stLocalXY(clSegments.front().p0)));
+            EXPECT_TRUE(bOnBorder(stLocalXY(clSegments.back().p1)));
+            EXPECT_EQ(rst.uiPieces, uiPieces);
+        }
     }
 }
 
