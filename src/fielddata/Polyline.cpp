@@ -328,6 +328,14 @@ int CPolyline::iReadVertex(CAgFile* pclFile, CPosition* pclPosition)
                 return I_RES_FOREIGN_RECORD;
             continue;
         }
+        // A start of this kind with this number: this one was cut before its
+        // end, and the vertex lines that follow belong to the next.
+        if (RecordLine::bBeginsWith(acLine, pcStartKeyword, RecordLine::I_KEY_STEM)) {
+            const char* pcAfter = nullptr;
+            if (RecordLine::uiRecordNumber(acLine, &pcAfter) == uiID)
+                return I_RES_NO_MORE_LINES;
+            continue;
+        }
         if (!RecordLine::bBeginsWith(acLine, VERTEX, RecordLine::I_KEY_STEM))
             continue;
         if (iParseVertex(acLine, &stVertex) != I_RES_SUCCESS)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
@@ -421,6 +422,43 @@ TEST_F(RecordObjectSetTest, TotalsOfRecordsAndOfIntervals)
     pclSet->pclCurrentInterval = nullptr;
     EXPECT_EQ(pclSet->dGetTotals(nullptr, nullptr, 1, &bFromIntervals), 0.0);
     EXPECT_FALSE(bFromIntervals);
+}
+
+TEST_F(RecordObjectSetTest, IntervalsCutBeforeTheirEndsKeepTheirOwnVerticesThroughSaves)
+{
+    // Two intervals of one number, both cut before their end records: each
+    // takes the vertex lines up to the next start of its number.
+    int iLoad = 0;
+    std::unique_ptr<CRecordObjectSet> pclSet = pclLoadBody("$SPLI_,2,mrk,10.0000,5.00,100.0,\"SESSION\"\r\n"
+                                                           "$PL___,11234120000.00,50.0000000,8.5000000,1.00,2\r\n"
+                                                           "$PL___,11234120050.00,50.0000500,8.5000000,1.00,2\r\n"
+                                                           "$SPLI_,2,mrk,10.0000,5.00,100.0,\"SESSION\"\r\n"
+                                                           "$PL___,11234120100.00,50.0001000,8.5000000,1.00,2\r\n"
+                                                           "$PL___,11234120200.00,50.0002000,8.5000000,1.00,2\r\n",
+                                                           &iLoad);
+    ASSERT_EQ(iLoad, Guidance::I_LOAD_SUCCESS);
+    ASSERT_EQ(pclSet->uiGetObjCount(CGeoData::I_CLASS_POLYLINE_ITV), 2u);
+    std::vector<unsigned int> auiCounts;
+    CGeoObjectSet::SObjectNode* pstNode = nullptr;
+    for (pclSet->vGetHead(&pstNode); pstNode != nullptr; pstNode = pstNode->pstNext)
+        if (pstNode->pclObject->ucClass == CGeoData::I_CLASS_POLYLINE_ITV)
+            auiCounts.push_back(pstNode->pclObject->uiGetCount());
+    std::sort(auiCounts.begin(), auiCounts.end());
+    EXPECT_EQ(auiCounts, (std::vector<unsigned int>{2u, 2u}));
+
+    const std::string strFirst = strPath("first.rcd"), strSecond = strPath("second.rcd");
+    for (const std::string* pstr : {&strFirst, &strSecond}) {
+        CGMFile clSave(pstr->c_str(), 0);
+        ASSERT_EQ(clSave.iCreate(), 0);
+        ASSERT_EQ(clSave.iOpen(CGMFile::Write), 0);
+        clSave.iPutStartData();
+        ASSERT_EQ(pclSet->iWriteToFile(&clSave, 1, nullptr, nullptr), 0);
+        clSave.iClose();
+        pclSet = AppliedFile::pclLoad(*pstr, &iLoad);
+        ASSERT_EQ(iLoad, Guidance::I_LOAD_SUCCESS);
+    }
+    EXPECT_EQ(TestSupport::strReadFile(strFirst), TestSupport::strReadFile(strSecond));
+    EXPECT_EQ(pclSet->uiGetObjCount(CGeoData::I_CLASS_POLYLINE_ITV), 2u);
 }
 
 TEST_F(RecordObjectSetTest, ExtentsCountTheSwathWidthOfAppliedRecords)
