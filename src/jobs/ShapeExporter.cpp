@@ -6,6 +6,7 @@
 #include "core/Breadcrumbs.h"
 #include "fielddata/PolylineRecord.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace SowvanShape {
@@ -151,7 +152,7 @@ void CShapeExporter::vAddRegion(const CPolylineRecord& rclRecord)
             const std::vector<xy> astLeft = astChainPoints(clLeft);
             std::vector<xy> astRight = astChainPoints(clRight);
             if (!PolylineHelpers::bCapsMeet(clLeft, clRight))
-                astRight.assign(astRight.rbegin(), astRight.rend());
+                std::reverse(astRight.begin(), astRight.end());
             for (const xy& st : astLeft)
                 m_pclRegion->vAddPoint(clVertex(st), 0.0);
             for (const xy& st : astRight)
