@@ -10,6 +10,7 @@
 // the layers and reports a failure; the destructor finishes silently.
 #pragma once
 
+#include "jobs/ShapeExceptions.h"
 #include "jobs/ShapeFile.h"
 #include "jobs/ShapeRecord.h"
 #include "jobs/StickFolder.h"

@@ -3,6 +3,7 @@
 #include "jobs/ShapeExceptions.h"
 
 #include <charconv>
+#include <cmath>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -125,8 +126,38 @@ std::string strProjectionText(EProjection eProjection, int iZone)
     return str;
 }
 
-double dGetX(const CPosition& rclPosition) { return rclPosition.dGetLongitude(); }
-double dGetY(const CPosition& rclPosition) { return rclPosition.dGetLatitude(); }
+namespace {
+
+// A vertex asks for x, then y, of the same position: one conversion serves both.
+// The key holds the frame as well, which a new job may choose afresh.
+const CPosition::SLatLonPos& rstDegrees(const CPosition& rclPosition)
+{
+    struct SKey {
+        double dEasting = std::nan("");
+        double dNorthing = std::nan("");
+        int iZone = 0;
+        int iHemisphere = 0;
+    };
+    thread_local CPosition::SLatLonPos s_st;
+    thread_local SKey s_stKey;
+    if (!rclPosition.bTestFlag(CPosition::BIT_HAVE_DATA)) {
+        s_st = CPosition::SLatLonPos(); // 0, 0 without a location
+        s_stKey = SKey();
+        return s_st;
+    }
+    if (rclPosition.dEasting != s_stKey.dEasting || rclPosition.dNorthing != s_stKey.dNorthing ||
+        CPosition::iUTMZONE != s_stKey.iZone || CPosition::iHEMISPHERE != s_stKey.iHemisphere) {
+        s_st = CPosition::SLatLonPos();
+        rclPosition.iGetLatLonPos(&s_st);
+        s_stKey = {rclPosition.dEasting, rclPosition.dNorthing, CPosition::iUTMZONE, CPosition::iHEMISPHERE};
+    }
+    return s_st;
+}
+
+} // namespace
+
+double dGetX(const CPosition& rclPosition) { return rstDegrees(rclPosition).dLongitude; }
+double dGetY(const CPosition& rclPosition) { return rstDegrees(rclPosition).dLatitude; }
 double dGetZ(const CPosition& rclPosition) { return static_cast<double>(rclPosition.fAltitude); }
 
 CShapeFileBase::CShapeFileBase(const StickFolder::CStickFolder& rclFolder, const std::string& strBaseName,

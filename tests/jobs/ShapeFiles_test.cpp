@@ -307,6 +307,23 @@ TEST(ShapeValues, TypedCells)
     EXPECT_EQ(eCvt(eInvalid), FTInvalid);
 }
 
+// x and y of one vertex share a conversion; a frame chosen afresh (a new job
+// elsewhere) must not be answered from it.
+TEST(ShapeValues, VertexDegreesFollowTheFrame)
+{
+    const CPosition cl = clAt(0.0, 0.0);
+    EXPECT_NEAR(dGetY(cl), 50.0, 0.01);
+    const double dLongitude = dGetX(cl);
+    EXPECT_NEAR(dLongitude, 8.5, 0.01);
+    const int iZone = CPosition::iUTMZONE;
+    CPosition::iUTMZONE = iZone + 1;
+    const double dNext = dGetX(cl);
+    CPosition::iUTMZONE = iZone;
+    EXPECT_NEAR(dNext - dLongitude, 6.0, 0.01);
+    EXPECT_EQ(dGetX(cl), dLongitude);
+    EXPECT_EQ(dGetX(CPosition()), 0.0); // no location
+}
+
 TEST_F(ShapeTest, ProjectionFiles)
 {
     auto strPad = [](const char* pcText, size_t uiWidth) {
