@@ -156,6 +156,10 @@ void CDBFFile::vWriteRecord(bool bAdvance)
     const int iFileFields = static_cast<int>(m_astDefinitions.size());
     if (m_clRecord.iGetFieldCount() > iFileFields)
         throw CNoSuchField(iFileFields, astColumns[static_cast<size_t>(iFileFields)].strName);
+    // shapelib appends a row only through a cell: a row without cells (a
+    // file on the stick may have no columns) would be counted as written.
+    if (m_clRecord.iGetFieldCount() == 0 && (m_iPosition < 0 || m_iPosition >= iGetRecordCount()))
+        throw CWriteFailed();
     CHookScope clScope(m_clIo, nullptr, false);
     for (int i = 0; i < m_clRecord.iGetFieldCount(); ++i)
         vWriteCell(i, astColumns[static_cast<size_t>(i)], m_clRecord.rclGetField(i));

@@ -57,7 +57,8 @@ public:
     // Writes the current record at the current position (appends at the
     // end); with bAdvance the position moves on. Throws CBadMode,
     // CUninitializedField (before any cell is written), CNoSuchField for a
-    // column the file does not have, CInvalidType and the cell failures.
+    // column the file does not have, CInvalidType and the cell failures;
+    // CWriteFailed for a record without cells outside the file's rows.
     void vWriteRecord(bool bAdvance);
     // Closes the file (shapelib writes its header); false when any write,
     // flush or close of this file failed. Later calls do nothing.

@@ -406,6 +406,16 @@ TEST_F(ShapeTest, RecordPositionsAndSeeking)
     clUpdate.rclGetRecord() = clWide;
     EXPECT_THROW(clUpdate.vWriteRecord(true), CNoSuchField);
     EXPECT_EQ(clUpdate.iGetRecordCount(), 3);
+    // A row without cells cannot be appended (shapelib adds rows through cells).
+    clUpdate.rclGetRecord() = CRecord();
+    EXPECT_THROW(clUpdate.vWriteRecord(true), CWriteFailed);
+    EXPECT_EQ(clUpdate.iGetPosition(), 3);
+    clUpdate.bSeek(1, 0);
+    clUpdate.rclGetRecord() = CRecord();
+    clUpdate.vWriteRecord(true); // changes no cell of row 1
+    EXPECT_EQ(clUpdate.iGetPosition(), 2);
+    EXPECT_TRUE(clUpdate.bClose());
+    EXPECT_EQ(CDBFFile(m_clFolder, "table", eReadOnly, nullptr, 0).iGetRecordCount(), 3);
 }
 
 // ---------------------------------------------------------------- the coverage export
