@@ -29,7 +29,6 @@
 #include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -92,22 +91,61 @@ struct SFeature {
     std::vector<std::vector<double>> aadTuples;   // of the first ring or line
 };
 
+bool bStartsWith(const std::string& str, const std::string& strPrefix) { return str.rfind(strPrefix, 0) == 0; }
+
+// "OGRFeature(<layer>):<n>": the layer.
+bool bFeatureStart(const std::string& strLine, std::string* pstrLayer)
+{
+    const size_t uiEnd = strLine.rfind("):");
+    if (!bStartsWith(strLine, "OGRFeature(") || uiEnd == std::string::npos || uiEnd + 2 == strLine.size() ||
+        strLine.find_first_not_of("0123456789", uiEnd + 2) != std::string::npos)
+        return false;
+    *pstrLayer = strLine.substr(11, uiEnd - 11);
+    return true;
+}
+
+// "  <name> (<type>) = <value>".
+bool bField(const std::string& strLine, std::string* pstrName, std::string* pstrValue)
+{
+    const size_t uiName = strLine.find(' ', 2);
+    const size_t uiEquals = strLine.find(") = ");
+    if (!bStartsWith(strLine, "  ") || strLine.size() < 3 || strLine[2] == ' ' || uiName == std::string::npos ||
+        uiEquals == std::string::npos || strLine.compare(uiName, 2, " (") != 0 || uiEquals < uiName)
+        return false;
+    *pstrName = strLine.substr(2, uiName - 2);
+    *pstrValue = strLine.substr(uiEquals + 4);
+    return true;
+}
+
+// "  <TYPE>[ Z|M|ZM] ((x y ..., x y ...))": the type and the tuples' text.
+bool bGeometry(const std::string& strLine, std::string* pstrType, std::string* pstrTuples)
+{
+    const size_t uiOpen = strLine.find(" (");
+    if (!bStartsWith(strLine, "  ") || uiOpen == std::string::npos || strLine.back() != ')')
+        return false;
+    const std::string strType = strLine.substr(2, uiOpen - 2);
+    if (strType.empty() || strType.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ ") != std::string::npos)
+        return false;
+    const size_t uiFirst = strLine.find_first_not_of('(', uiOpen + 1);
+    const size_t uiLast = strLine.find_last_not_of(')');
+    *pstrType = strType;
+    *pstrTuples = uiFirst != std::string::npos && uiLast >= uiFirst ? strLine.substr(uiFirst, uiLast - uiFirst + 1) : "";
+    return true;
+}
+
 std::vector<SFeature> astFeatures(const std::string& strOutput)
 {
     std::vector<SFeature> ast;
-    const std::regex clStart(R"(^OGRFeature\((.*)\):\d+$)");
-    const std::regex clField(R"(^  (\S+) \(\w+\) = (.*)$)");
-    const std::regex clGeometry(R"(^  ([A-Z]+(?: [ZM]+)?) \(+([^)]*)\)+$)");
     std::stringstream clLines(strOutput);
-    std::smatch m;
+    std::string strA, strB;
     for (std::string strLine; std::getline(clLines, strLine);) {
-        if (std::regex_match(strLine, m, clStart)) {
-            ast.push_back(SFeature{m[1], {}, "", {}});
-        } else if (!ast.empty() && std::regex_match(strLine, m, clField)) {
-            ast.back().clFields[m[1]] = m[2];
-        } else if (!ast.empty() && std::regex_match(strLine, m, clGeometry)) {
-            ast.back().strGeometryType = m[1];
-            std::stringstream clTuples(m[2].str());
+        if (bFeatureStart(strLine, &strA)) {
+            ast.push_back(SFeature{strA, {}, "", {}});
+        } else if (!ast.empty() && bField(strLine, &strA, &strB)) {
+            ast.back().clFields[strA] = strB;
+        } else if (!ast.empty() && bGeometry(strLine, &strA, &strB)) {
+            ast.back().strGeometryType = strA;
+            std::stringstream clTuples(strB);
             for (std::string strTuple; std::getline(clTuples, strTuple, ',');) {
                 std::stringstream clNumbers(strTuple);
                 std::vector<double> ad;
