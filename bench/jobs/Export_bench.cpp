@@ -21,6 +21,7 @@
 #include "fielddata/PolylineRecord.h"
 #include "fielddata/RecordObjectSet.h"
 
+#include "BenchRun.h"
 #include "BoardRoot.h"
 #include "CoverageJob.h"
 
@@ -30,8 +31,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -42,18 +41,6 @@ using namespace BenchSupport;
 
 constexpr int I_RECORD_EVERY = 5;
 constexpr float F_SHORT_FIELD_X = 100.0f;
-
-bool bFull()
-{
-    const char* pc = std::getenv("ORVANE_BENCH_FULL");
-    return pc != nullptr && std::strcmp(pc, "1") == 0;
-}
-
-double dLoad1()
-{
-    double ad[1] = {0.0};
-    return ::getloadavg(ad, 1) == 1 ? ad[0] : -1.0;
-}
 
 double dSeconds(std::chrono::steady_clock::time_point t0)
 {

@@ -18,15 +18,6 @@ const char* const S_REGION_SUFFIX = "_region";
 const char* const S_LINES_SUFFIX = "_lines";
 const char* const S_HASH_SUFFIX = "_hash";
 
-SFieldDefinition stDouble(const char* pcName, int iWidth, int iDecimals)
-{
-    SFieldDefinition st;
-    st.strName = pcName;
-    st.iWidth = iWidth;
-    st.iDecimals = iDecimals;
-    st.eType = eDouble;
-    return st;
-}
 
 // A vertex of the program-wide frame at altitude 0.
 CPosition clVertex(const xy& stPoint) { return CPosition(stPoint.x, stPoint.y, -1, -1); }
@@ -50,7 +41,7 @@ bool bCloseLayer(std::unique_ptr<CPositionShapeFile>& rpclLayer)
 } // namespace
 
 CStandardRecordRegionInfo::CStandardRecordRegionInfo(const CPolylineRecord& rclRecord)
-    : m_rclRecord(rclRecord), m_astDefinitions{stDouble("width", 13, 8)}
+    : m_rclRecord(rclRecord), m_astDefinitions{SFieldDefinition{"width", 13, 8, eDouble}}
 {
 }
 
@@ -63,7 +54,8 @@ CRecord CStandardRecordRegionInfo::clGetRecord() const
 
 CStandardRecordPointInfo::CStandardRecordPointInfo(const CPolylineRecord& rclRecord)
     : m_rclRecord(rclRecord)
-    , m_astDefinitions{stDouble("LAT", 13, 8), stDouble("LON", 13, 8), stDouble("ELEVATION", 9, 2)}
+    , m_astDefinitions{SFieldDefinition{"LAT", 13, 8, eDouble}, SFieldDefinition{"LON", 13, 8, eDouble},
+                       SFieldDefinition{"ELEVATION", 9, 2, eDouble}}
 {
 }
 

@@ -55,17 +55,7 @@ using StickFolder::CStickFolder;
 using TestSupport::clAt;
 namespace fs = std::filesystem;
 
-SFieldDefinition stField(const char* pcName, EFieldType eType, int iWidth = 13, int iDecimals = 8)
-{
-    SFieldDefinition st;
-    st.strName = pcName;
-    st.eType = eType;
-    st.iWidth = iWidth;
-    st.iDecimals = iDecimals;
-    return st;
-}
-
-const std::vector<SFieldDefinition> s_astWidth = {stField("width", eDouble)};
+const std::vector<SFieldDefinition> s_astWidth = {SFieldDefinition{"width", 13, 8, eDouble}};
 
 CRecord clWidthRow(double dWidth)
 {
@@ -282,8 +272,10 @@ TEST(ShapeValues, TypedCells)
     EXPECT_TRUE(clNull.bIsNull() && clNull.bIsAssigned());
     EXPECT_EQ(clNull.dGet(), 0.0);
 
-    EXPECT_THROW(CRecord({stField("ok", eDouble), stField("flag", eLogical)}), CInvalidType);
-    CRecord clRecord({stField("a", eInteger), stField("a", eString), stField("B", eDouble)});
+    EXPECT_THROW(CRecord({SFieldDefinition{"ok", 13, 8, eDouble}, SFieldDefinition{"flag", 1, 0, eLogical}}),
+                 CInvalidType);
+    CRecord clRecord({SFieldDefinition{"a", 13, 8, eInteger}, SFieldDefinition{"a", 13, 8, eString},
+                      SFieldDefinition{"B", 13, 8, eDouble}});
     EXPECT_EQ(clRecord.iGetFieldIndex("a"), 0);
     EXPECT_EQ(clRecord.iGetFieldIndex("B"), 2);
     try {
@@ -357,7 +349,8 @@ TEST_F(ShapeTest, ProjectionFiles)
 
 TEST_F(ShapeTest, RecordPositionsAndSeeking)
 {
-    const std::vector<SFieldDefinition> astFields = {stField("n", eInteger, 5, 0), stField("name", eString, 8, 0)};
+    const std::vector<SFieldDefinition> astFields = {SFieldDefinition{"n", 5, 0, eInteger},
+                                                     SFieldDefinition{"name", 8, 0, eString}};
     {
         CDBFFile clFile(m_clFolder, "table", eCreate, astFields);
         CRecord& rclFresh = clFile.rclGetRecord(); // the append position of a new file
@@ -371,7 +364,7 @@ TEST_F(ShapeTest, RecordPositionsAndSeeking)
                 rcl.rclGetField("name").vSet(std::string("row") + std::to_string(i));
             clFile.vWriteRecord(true);
         }
-        EXPECT_THROW(clFile.vAddField(stField("late", eInteger)), CFileNotEmpty);
+        EXPECT_THROW(clFile.vAddField(SFieldDefinition{"late", 13, 8, eInteger}), CFileNotEmpty);
         EXPECT_TRUE(clFile.bClose());
     }
     CDBFFile clRead(m_clFolder, "table", eReadOnly, nullptr, 0);
@@ -394,13 +387,13 @@ TEST_F(ShapeTest, RecordPositionsAndSeeking)
     clRead.bSeek(3, 0);
     EXPECT_THROW(clRead.rclGetRecord(), CNoSuchRecord);
     EXPECT_THROW(clRead.vWriteRecord(false), CBadMode);
-    EXPECT_THROW(clRead.vAddField(stField("x", eInteger)), CBadMode);
+    EXPECT_THROW(clRead.vAddField(SFieldDefinition{"x", 13, 8, eInteger}), CBadMode);
     EXPECT_THROW(CDBFFile(m_clFolder, "missing", eReadOnly, nullptr, 0), CCouldNotOpen);
 
     // A row with more columns than the file is refused before any cell.
     CDBFFile clUpdate(m_clFolder, "table", eReadWrite, nullptr, 0);
     clUpdate.bSeek(0, 2);
-    CRecord clWide({astFields[0], astFields[1], stField("extra", eInteger, 4, 0)});
+    CRecord clWide({astFields[0], astFields[1], SFieldDefinition{"extra", 4, 0, eInteger}});
     for (int i = 0; i < 3; ++i)
         clWide.rclGetField(i).vSetNull();
     clUpdate.rclGetRecord() = clWide;
