@@ -1,59 +1,18 @@
-// What the GUI kit's test programs share: one QApplication for the program
-// (offscreen unless QT_QPA_PLATFORM says otherwise) with the kit's compiled-in
-// resources, a sound player that records, and the folder for pictures.
+// What the GUI kit's test programs share: the widget test application and
+// the picture folder (WidgetApp.h), and a sound player that records.
 #pragma once
 
 #include "guikit/SoundPlayer.h"
 
-#include <gtest/gtest.h>
+#include "WidgetApp.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QStringList>
+#include <QList>
 
-#include <cstdlib>
 #include <functional>
-#include <ostream>
-#include <string>
-
-// Readable failure messages for Qt texts (found by argument lookup).
-inline void PrintTo(const QString& clText, std::ostream* pclOut)
-{
-    *pclOut << '"' << clText.toStdString() << '"';
-}
-
-// Q_INIT_RESOURCE declares its function in the enclosing namespace: global here.
-inline void vInitKitResources()
-{
-    Q_INIT_RESOURCE(orvane);
-}
 
 namespace KitTest {
 
-class CQtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int s_iArgc = 1;
-        static char s_acName[] = "guikit-test";
-        static char* s_apcArgv[] = {s_acName, nullptr};
-        m_pclApp = new QApplication(s_iArgc, s_apcArgv);
-        vInitKitResources();
-    }
-    void TearDown() override
-    {
-        delete m_pclApp;
-        m_pclApp = nullptr;
-    }
-
-private:
-    QApplication* m_pclApp = nullptr;
-};
-
-// Registered once per test program, before main runs the tests.
-inline const bool s_bQtEnvironment = (::testing::AddGlobalTestEnvironment(new CQtEnvironment), true);
+using TestSupport::clPicturesDir;
 
 // Records every request; an optional hook sees each one as it comes.
 class CRecordingPlayer : public ISoundPlayer {
@@ -74,14 +33,5 @@ public:
     QList<int> m_aiPlayed;
     std::function<void(ESounds)> m_fnOnPlay;
 };
-
-// build/<tree>/pictures/guikit (from the test's environment), created.
-inline QString clPicturesDir()
-{
-    const char* pc = std::getenv("ORVANE_PICTURES_DIR");
-    const QString clDir = pc != nullptr ? QString::fromLocal8Bit(pc) : QDir::currentPath() + QStringLiteral("/pictures");
-    QDir().mkpath(clDir);
-    return clDir;
-}
 
 } // namespace KitTest
