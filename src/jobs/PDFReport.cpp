@@ -28,7 +28,7 @@ constexpr double D_SECTION_GAP_MM = 4.0;
 constexpr double D_ROW_MM = 7.0;
 constexpr double D_TEXT_INSET_MM = 1.0;
 
-// Seconds since the epoch read as local date and time, relabelled as UTC.
+// Local date and time relabelled as UTC.
 QDateTime clRelabelledAsUtc(QDateTime clDateTime)
 {
     clDateTime.setTimeSpec(Qt::UTC);
@@ -70,7 +70,9 @@ void CPDFReport::vSetAppliedPainter(IPDFReportPainter* pclPainter)
 
 void CPDFReport::vSetTimes(const timeval& stStart, const timeval& stEnd)
 {
-    vSetTimes(QDateTime::fromSecsSinceEpoch(stStart.tv_sec), QDateTime::fromSecsSinceEpoch(stEnd.tv_sec));
+    m_clStart = ReportFormat::clRecordTime(stStart);
+    m_clEnd = ReportFormat::clRecordTime(stEnd);
+    m_bHaveTimes = true;
 }
 
 void CPDFReport::vSetTimes(const QDateTime& clStart, const QDateTime& clEnd)
