@@ -9,18 +9,17 @@
 //
 // Inside a forked child (vExpectInChild): the widget application, a
 // 320 x 240 screen with the overlay manager, the providers made and probed,
-// the GPS notifier's loss check held, and modulesim's record read from a
-// mark (the child shares the stand-ins with the tests before it).
+// the GPS notifier's loss check held (tests/support/ProbedModules.h), the
+// cable's mask payloads, and modulesim's record read from a mark (the child
+// shares the stand-ins with the tests before it).
 #pragma once
 
 #include "guikit/GuiHelpers.h"
 #include "guikit/ImageCache.h"
 #include "guikit/OverlayManager.h"
-#include "notifiers/GPSNotifier.h"
-#include "providers/AutoSteerProvider.h"
-#include "providers/SwmProvider.h"
 
 #include "ModuleRig.h"
+#include "ProbedModules.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +28,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -105,34 +106,12 @@ private:
     QWidget m_clWindow;
 };
 
-// Makes the cable's and the steering module's providers and runs the loop
-// until both probes have ended; the result of each probe.
-inline bool bProbeModules(bool* pbCable = nullptr, bool* pbSteering = nullptr)
+// The cable's section-mask payload (hex, as modulesim records it).
+inline std::string strMaskFrame(uint32_t uiMask)
 {
-    bool bCableDone = false, bSteerDone = false, bCable = false, bSteering = false;
-    QObject clScope;
-    QObject::connect(&SwmProvider::clSwmProvider(), &SwmProvider::CSwmProvider::HaveDeviceRxd, &clScope,
-                     [&](bool b, int) { bCable = b; });
-    QObject::connect(&SwmProvider::clSwmProvider(), &SwmProvider::CSwmProvider::FinishedPolling, &clScope,
-                     [&] { bCableDone = true; });
-    QObject::connect(&AutoSteerProvider::clAutoSteer(), &AutoSteerProvider::CAutoSteerProvider::HaveDeviceRxd,
-                     &clScope, [&](bool b, EDeviceId) {
-                         bSteering = b;
-                         bSteerDone = true;
-                     });
-    const bool bDone = TestSupport::bRunEventsUntil([&] { return bCableDone && bSteerDone; }, 6000);
-    if (pbCable != nullptr)
-        *pbCable = bCable;
-    if (pbSteering != nullptr)
-        *pbSteering = bSteering;
-    return bDone;
-}
-
-// Tests drive the losses themselves: the notifier's 1000 ms check is held.
-inline void vHoldGpsLossCheck()
-{
-    for (QTimer* pcl : GPSNotifier::clGPSNotifier().findChildren<QTimer*>())
-        pcl->stop();
+    char ac[16];
+    std::snprintf(ac, sizeof ac, "00%02X%02X%02X", uiMask & 0xFF, (uiMask >> 8) & 0xFF, (uiMask >> 16) & 0xFF);
+    return ac;
 }
 
 // modulesim's record of what the modules heard, from a mark on.

@@ -17,7 +17,6 @@
 #include "DriverRecords.h"
 #include "GlueRig.h"
 
-#include <cstdio>
 #include <sys/time.h>
 
 using namespace TestSupport;
@@ -29,13 +28,6 @@ namespace {
 ::testing::Environment* const s_pclStandIns = ::testing::AddGlobalTestEnvironment(new CGlueStandIns(true));
 
 constexpr int I_PERIOD_MS = 125; // GGA and VTG
-
-std::string strMaskFrame(uint32_t uiMask)
-{
-    char ac[16];
-    std::snprintf(ac, sizeof ac, "00%02X%02X%02X", uiMask & 0xFF, (uiMask >> 8) & 0xFF, (uiMask >> 16) & 0xFF);
-    return ac;
-}
 
 // The records the GPS notifier handed out, counted.
 struct SHandled {

@@ -41,13 +41,6 @@ constexpr double D_DEGREES_PER_RADIAN = 57.29577951308232;
 const CSwathManager::CSpanWidths CL_SIX_SECTIONS{3.0f, 3.0f, 3.0f, 3.0f, 3.0f, 3.0f};
 
 // The cable's section mask frame: message 0, then the mask's low three bytes.
-std::string strMaskFrame(uint32_t uiMask)
-{
-    char ac[16];
-    std::snprintf(ac, sizeof ac, "00%02X%02X%02X", uiMask & 0xFF, (uiMask >> 8) & 0xFF, (uiMask >> 16) & 0xFF);
-    return ac;
-}
-
 std::string strValueFrame(int iCode, float fValue)
 {
     char ac[16];
