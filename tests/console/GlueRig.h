@@ -19,6 +19,7 @@
 #include "guikit/OverlayManager.h"
 
 #include "ModuleRig.h"
+#include "OverlayRig.h"
 #include "ProbedModules.h"
 
 #include <gtest/gtest.h>
@@ -89,11 +90,7 @@ public:
         rclWidgetApp();
         GuiHelpers::vSetScreenType(GuiHelpers::QVga);
         EXPECT_TRUE(ImageCache::bInitCacheDirectory());
-        m_clWindow.resize(GuiHelpers::clGetScaledSize(2));
-        m_clWindow.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_clWindow));
-        COverlayManager::vInitialize(&m_clWindow);
-        COverlayManager::pclGetInstance()->vSetScreenSize(m_clWindow.width(), m_clWindow.height());
+        EXPECT_TRUE(OverlayTest::bShowOverlayScreen(m_clWindow));
     }
     ~CPopupScreen() { COverlayManager::vDestroy(); }
     CPopupScreen(const CPopupScreen&) = delete;

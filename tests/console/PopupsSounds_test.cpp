@@ -22,6 +22,7 @@
 #include "ConsoleLog.h"
 #include "ConsoleSounds.h"
 #include "KitTestApp.h"
+#include "OverlayRig.h"
 
 #include <gtest/gtest.h>
 
@@ -44,15 +45,7 @@ protected:
         ASSERT_TRUE(bInstallConsoleSounds());
         GuiHelpers::vSetScreenType(GuiHelpers::QVga);
         ASSERT_TRUE(ImageCache::bInitCacheDirectory());
-        m_clWindow.resize(GuiHelpers::clGetScaledSize(2));
-        m_clWindow.setAutoFillBackground(true);
-        QPalette clPalette = m_clWindow.palette();
-        clPalette.setColor(QPalette::Window, QColor(255, 255, 255));
-        m_clWindow.setPalette(clPalette);
-        m_clWindow.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_clWindow));
-        COverlayManager::vInitialize(&m_clWindow);
-        COverlayManager::pclGetInstance()->vSetScreenSize(m_clWindow.width(), m_clWindow.height());
+        ASSERT_TRUE(OverlayTest::bShowOverlayScreen(m_clWindow));
         m_pclSounds = std::make_unique<COrvaneSoundManager>();
         m_uiSoundMark = astSoundRequests().size();
     }
