@@ -48,6 +48,7 @@
 #include "model/OrvaneModel.h"
 #include "model/Signaller.h"
 
+#include "BenchRun.h"
 #include "BoardRoot.h"
 #include "CoverageJob.h"
 #include "GuidanceDrive.h"
@@ -64,7 +65,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -79,18 +79,6 @@ constexpr double D_RATE_HZ = 10.0;
 constexpr int I_RECORD_EVERY = 5; // fixes per record point: 0.5 s at 10 Hz
 constexpr float F_SHORT_FIELD_X = 100.0f;
 constexpr int I_SHORT_FIXES = 1000;
-
-bool bFull()
-{
-    const char* pc = std::getenv("ORVANE_BENCH_FULL");
-    return pc != nullptr && std::strcmp(pc, "1") == 0;
-}
-
-double dLoad1()
-{
-    double ad[1] = {0.0};
-    return ::getloadavg(ad, 1) == 1 ? ad[0] : -1.0;
-}
 
 double dThreadCpuMicros()
 {
