@@ -29,7 +29,8 @@
 #include "model/OrvaneConfigData.h"
 #include "model/SpeedMinima.h"
 
-#include "BenchFigures.h"
+#include "BenchRun.h"
+#include "BenchTimes.h"
 #include "BoardRoot.h"
 #include "ConsoleModelRig.h"
 #include "GuidanceDrive.h"
@@ -167,7 +168,7 @@ void vDrive(benchmark::State& state, bool bWithGlue)
         state.SkipWithError(strProblem.c_str());
         return;
     }
-    const long lTimed = bFullRun() ? 100000 : 10000;
+    const long lTimed = bFull() ? 100000 : 10000;
 
     CConsoleModelRig clRig; // the model, the signaller's current one
     COrvaneModel& rclModel = clRig.rclModel();

@@ -1,28 +1,12 @@
-// Benchmark helper: the figures the console's timing benchmarks report.
+// Benchmark helper: the time figures of a run, from per-sample timings.
 #pragma once
 
 #include <time.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace BenchSupport {
-
-// The long form of a benchmark: ORVANE_BENCH_FULL=1 in the environment.
-inline bool bFullRun()
-{
-    const char* pc = std::getenv("ORVANE_BENCH_FULL");
-    return pc != nullptr && std::strcmp(pc, "1") == 0;
-}
-
-// The 1-minute load average (the machine is shared); -1 when unknown.
-inline double dLoad1()
-{
-    double ad[1] = {0.0};
-    return ::getloadavg(ad, 1) == 1 ? ad[0] : -1.0;
-}
 
 // CPU time of this thread (us): unlike the wall time it leaves out the time
 // the shared machine gave to other processes.
@@ -33,7 +17,7 @@ inline double dThreadCpuMicros()
     return static_cast<double>(st.tv_sec) * 1e6 + static_cast<double>(st.tv_nsec) / 1e3;
 }
 
-// The value below which the share (0.5, 0.99) of the samples lie.
+// The value below which the share (0.5, 0.99) of the samples lie; 0 for none.
 template <class T>
 double dPercentile(std::vector<T> clSamples, double dShare)
 {
