@@ -49,6 +49,7 @@
 #include "model/Signaller.h"
 
 #include "BenchRun.h"
+#include "BenchTimes.h"
 #include "BoardRoot.h"
 #include "CoverageJob.h"
 #include "GuidanceDrive.h"
@@ -79,22 +80,6 @@ constexpr double D_RATE_HZ = 10.0;
 constexpr int I_RECORD_EVERY = 5; // fixes per record point: 0.5 s at 10 Hz
 constexpr float F_SHORT_FIELD_X = 100.0f;
 constexpr int I_SHORT_FIXES = 1000;
-
-double dThreadCpuMicros()
-{
-    timespec st;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &st);
-    return static_cast<double>(st.tv_sec) * 1e6 + static_cast<double>(st.tv_nsec) / 1e3;
-}
-
-double dPercentile(std::vector<double> ad, double dShare)
-{
-    if (ad.empty())
-        return 0.0;
-    const size_t i = std::min(ad.size() - 1, static_cast<size_t>(dShare * static_cast<double>(ad.size())));
-    std::nth_element(ad.begin(), ad.begin() + static_cast<long>(i), ad.end());
-    return ad[i];
-}
 
 QApplication& rclApp()
 {
