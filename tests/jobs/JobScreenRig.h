@@ -26,6 +26,7 @@
 #include "ConsoleModelRig.h"
 #include "FakeClock.h"
 #include "GuidanceDrive.h"
+#include "OverlayRig.h"
 #include "UtmFrame.h"
 #include "WidgetApp.h"
 
@@ -33,7 +34,6 @@
 
 #include <QApplication>
 #include <QLocale>
-#include <QPalette>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
@@ -103,16 +103,7 @@ protected:
         ASSERT_NE(pclApp, nullptr);
         ASSERT_TRUE(GuiHelpers::bSetApplicationStyleSheet(*pclApp));
         ASSERT_TRUE(ImageCache::bInitCacheDirectory());
-        m_clWindow.resize(GuiHelpers::clGetScaledSize(2));
-        m_clWindow.setAutoFillBackground(true);
-        QPalette clPalette = m_clWindow.palette();
-        clPalette.setColor(QPalette::Window, Qt::white);
-        m_clWindow.setPalette(clPalette);
-        m_clWindow.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_clWindow));
-        COverlayManager::vInitialize(&m_clWindow);
-        const QSize clFull = GuiHelpers::clGetScaledSize(2);
-        COverlayManager::pclGetInstance()->vSetScreenSize(clFull.width(), clFull.height());
+        ASSERT_TRUE(OverlayTest::bShowOverlayScreen(m_clWindow));
     }
 
     // Empty data sets, no counters, metric units.
