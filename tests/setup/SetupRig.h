@@ -105,9 +105,10 @@ inline void vType(CNumericEntryWidget* pclEntry, const std::string& strKeys)
     }
 }
 
-inline bool bSameImage(const QIcon& clIcon, const char* pcName)
+// The icon shows the image at the scaled size of the kind (the footer's arrows by default).
+inline bool bSameImage(const QIcon& clIcon, const char* pcName, int iSizeKind = 23)
 {
-    const QSize clSize = GuiHelpers::clGetScaledSize(23);
+    const QSize clSize = GuiHelpers::clGetScaledSize(iSizeKind);
     return clIcon.pixmap(clSize).toImage() == ImageCache::clGetPixmap(pcName, clSize).toImage();
 }
 
@@ -161,6 +162,10 @@ inline std::map<std::string, std::string> astListedSettings()
 // with the overlay manager; the wizard under test is made by the test as a
 // child of the host (vHost).
 class CWizardTest : public ::testing::Test {
+public:
+    COrvaneModel& rclModel() { return m_pclModel->rclModel(); }
+    QWidget* pclHost() { return m_pclHost.get(); }
+
 protected:
     void SetUp() override
     {
@@ -215,9 +220,6 @@ protected:
             KitTest::clPicturesDir() + QStringLiteral("/%1_%2.png").arg(clName, GuiHelpers::clGetScreenTypeName());
         EXPECT_TRUE(clImage.save(clFile, "PNG")) << clFile.toStdString();
     }
-
-    COrvaneModel& rclModel() { return m_pclModel->rclModel(); }
-    QWidget* pclHost() { return m_pclHost.get(); }
 
     KitTest::CRecordingPlayer m_clSounds;
     std::unique_ptr<TestSupport::CConsoleModelRig> m_pclModel;
