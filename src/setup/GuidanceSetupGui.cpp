@@ -169,11 +169,6 @@ void CGuidanceSetupGui::vProcessInput(ESymbols eSymbol)
     s_clMachine.vPerform(eSymbol, m_eStep, [this](ESteps eStep) { vSetStep(eStep); });
 }
 
-void CGuidanceSetupGui::vReportBogusTransition(ESymbols eSymbol)
-{
-    s_clMachine.vReportBogusTransition(m_eStep, eSymbol);
-}
-
 void CGuidanceSetupGui::vUpdateStepWidget()
 {
     WizardSteps::vUpdateStepWidget(*m_pclStepWidget, m_eStep, EndOfSteps - 1, m_eStep == SwathWidth);

@@ -81,7 +81,6 @@ private:
     void vCreateSwathWidthPage();
     void vCreateWizardControls();
     void vUpdateStepWidget();
-    void vReportBogusTransition(ESymbols eSymbol);
     void vUpdateHomeDetails();
     // The store holds the width, and the model has it as its single section.
     bool bWidthHeld(float fMetres) const;

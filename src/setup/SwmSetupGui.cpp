@@ -374,15 +374,10 @@ void CSwmSetupGui::vProcessInput(ESymbols eSymbol)
     } else if (iCode == 0) {
         WizardSteps::vTraceIllegalTransition();
     } else if (iCode == eBogusStep) {
-        vReportBogusTransition(eSymbol);
+        s_clMachine.vReportBogusTransition(m_eStep, eSymbol);
     }
     assert(eGoToStep != EndOfSteps);
     vSetStep(eGoToStep);
-}
-
-void CSwmSetupGui::vReportBogusTransition(ESymbols eSymbol)
-{
-    s_clMachine.vReportBogusTransition(m_eStep, eSymbol);
 }
 
 void CSwmSetupGui::vUpdateStepWidget()

@@ -146,7 +146,6 @@ private:
     void vCreateSectionWidthPage();
     void vCreateWizardControls();
     void vUpdateStepWidget();
-    void vReportBogusTransition(ESymbols eSymbol);
     void vLoadSectionWidthPage();
     void vUpdateHomeDetails();
     void vFillNumSectionsList();
