@@ -54,6 +54,8 @@ using PfnGetWidth = float (CValues::*)() const;
 using PfnSetWidth = void (CValues::*)(float);
 using PfnEmitWidth = void (CSwmSetupGui::*)(float);
 
+// Calls through these tables copy the pointer out first: GCC 12's bounds check
+// (-fsanitize=undefined) of an indexed member-pointer call reads a stray index.
 constexpr PfnGetWidth APFN_GET_WIDTH[CSwmSetupGui::I_MAX_SECTIONS] = {
     &CValues::fGetSwmWidthSection1,  &CValues::fGetSwmWidthSection2,  &CValues::fGetSwmWidthSection3,
     &CValues::fGetSwmWidthSection4,  &CValues::fGetSwmWidthSection5,  &CValues::fGetSwmWidthSection6,
@@ -77,6 +79,12 @@ constexpr PfnEmitWidth APFN_EMIT_WIDTH[CSwmSetupGui::I_MAX_SECTIONS] = {
     &CSwmSetupGui::SetWidthSection10, &CSwmSetupGui::SetWidthSection11, &CSwmSetupGui::SetWidthSection12,
     &CSwmSetupGui::SetWidthSection13, &CSwmSetupGui::SetWidthSection14, &CSwmSetupGui::SetWidthSection15,
 };
+
+float fStoredWidth(const CValues& rclCfg, int iSection)
+{
+    const PfnGetWidth pfnGet = APFN_GET_WIDTH[iSection];
+    return (rclCfg.*pfnGet)();
+}
 
 float fMinimum(int iSetting)
 {
@@ -169,7 +177,7 @@ float CSwmSetupGui::fBoomWidth(int iSections) const
 bool CSwmSetupGui::bWidthsDiffer() const
 {
     for (int i = 0; i < I_MAX_SECTIONS; ++i) {
-        if (static_cast<float>(m_adSectionWidths[i]) != (m_rclCfg.*APFN_GET_WIDTH[i])())
+        if (static_cast<float>(m_adSectionWidths[i]) != fStoredWidth(m_rclCfg, i))
             return true;
     }
     return false;
@@ -180,7 +188,7 @@ bool CSwmSetupGui::bWidthsDiffer() const
 void CSwmSetupGui::vLoadSectionWidths()
 {
     for (int i = 0; i < I_MAX_SECTIONS; ++i)
-        m_adSectionWidths[i] = static_cast<double>((m_rclCfg.*APFN_GET_WIDTH[i])());
+        m_adSectionWidths[i] = static_cast<double>(fStoredWidth(m_rclCfg, i));
     vEnforceMinimumBoomWidth(-1);
 }
 
@@ -528,8 +536,10 @@ void CSwmSetupGui::vEmitBoomSections()
     for (int i = 0; i < iSections(); ++i)
         clWidths.push_back(static_cast<float>(m_adSectionWidths[i]));
     emit SetBoomSections(clWidths);
-    for (int i = 0; i < I_MAX_SECTIONS; ++i)
-        emit(this->*APFN_EMIT_WIDTH[i])(static_cast<float>(m_adSectionWidths[i]));
+    for (int i = 0; i < I_MAX_SECTIONS; ++i) {
+        const PfnEmitWidth pfnEmit = APFN_EMIT_WIDTH[i];
+        emit(this->*pfnEmit)(static_cast<float>(m_adSectionWidths[i]));
+    }
 }
 
 void CSwmSetupGui::vSetUseMetric(bool bUseMetric)

@@ -35,8 +35,10 @@ public:
                                         &COrvaneConfigDataValues::vSetSwmWidthSection3,
                                         &COrvaneConfigDataValues::vSetSwmWidthSection4,
                                         &COrvaneConfigDataValues::vSetSwmWidthSection5};
-        for (size_t i = 0; i < afWidths.size() && i < 5; ++i)
-            (rclCfg().*s_apfn[i])(afWidths[i]);
+        for (size_t i = 0; i < afWidths.size() && i < 5; ++i) {
+            const PfnSet pfnSet = s_apfn[i];
+            (rclCfg().*pfnSet)(afWidths[i]);
+        }
     }
 
     // What the console's module glue does on the cable's report (the model
