@@ -1,8 +1,9 @@
 // The boom tab's two wizards against real components in one process:
 // canmuxd, modulesim playing a 6-section cable, the real cable provider and
-// the module glue's part (the model learns of the cable in HaveDeviceRxd),
-// the wizards made in the settings view's order. After the probe the model
+// the console's boom-section controller (the model learns of the cable in
+// HaveDeviceRxd), the wizards made in the settings view's order. After the probe the model
 // drives the stored sections, not the guidance wizard's single one.
+#include "console/BoomSectionController.h"
 #include "setup/GuidanceSetupGui.h"
 #include "setup/SwmSetupGui.h"
 
@@ -44,19 +45,16 @@ TEST_F(BoomScenario, CableFoundByTheRealProviderTheModelDrivesTheStoredSections)
     rclStore.vSetAbscTestPointMultiplier(0.3);
     rclStore.vSetSwathWidth(12.0f);
 
-    // The module glue: a cable that answered makes the model's boom control
-    // and section count (the signaller announces the change).
+    // main's order: the glue's controller after the model, the settings view later.
+    CBoomSectionController clController;
     std::vector<std::string> astrReports;
-    QObject clGlue;
+    QObject clReports;
     SwmProvider::CSwmProvider& rclProvider = SwmProvider::clSwmProvider();
-    QObject::connect(&rclProvider, &SwmProvider::CSwmProvider::HaveDeviceRxd, &clGlue, [&](bool bFound, int iSections) {
-        astrReports.push_back(std::string(bFound ? "found " : "none ") + std::to_string(iSections));
-        if (!bFound)
-            return;
-        rclModel().vSetHaveBoomControl(true);
-        rclModel().vSetMaxSections(iSections);
-    });
-    QObject::connect(&rclProvider, &SwmProvider::CSwmProvider::FinishedPolling, &clGlue,
+    QObject::connect(&rclProvider, &SwmProvider::CSwmProvider::HaveDeviceRxd, &clReports,
+                     [&](bool bFound, int iSections) {
+                         astrReports.push_back(std::string(bFound ? "found " : "none ") + std::to_string(iSections));
+                     });
+    QObject::connect(&rclProvider, &SwmProvider::CSwmProvider::FinishedPolling, &clReports,
                      [&] { astrReports.push_back("finished"); });
 
     SwmSetupGui::CSwmSetupGui clSwm(pclHost());
