@@ -204,7 +204,7 @@ TEST_F(ReportsPage, PageTwoHoldsTheCoverageCentredWithItsAspect)
     const std::string strPdf = (clDay() / "report.pdf").string();
     EXPECT_EQ(TestSupport::clPdfInfo(strPdf).at("Page size"), "595 x 842 pts (A4)");
 
-    const QString clPictures = TestSupport::clPicturesDir() + QLatin1Char('/');
+    const QString clPictures = KitTest::clPicturesDir() + QLatin1Char('/');
     TestSupport::clPdfPagePicture(strPdf, 1, 72, (clPictures + QStringLiteral("report-coverage-1.png")).toStdString());
     const QImage cl =
         TestSupport::clPdfPagePicture(strPdf, 2, 72, (clPictures + QStringLiteral("report-coverage-2.png")).toStdString());

@@ -163,7 +163,7 @@ TEST_F(JobScenario, DrivenJobSavedToTheStickReadsBack)
 
     // Page 2: the coverage, three boom widths across and a pass long. The
     // report and its pages stay with the pictures.
-    const std::string strPictures = TestSupport::clPicturesDir().toStdString() + "/scenario-report";
+    const std::string strPictures = KitTest::clPicturesDir().toStdString() + "/scenario-report";
     fs::copy_file(strPdf, strPictures + ".pdf", fs::copy_options::overwrite_existing);
     TestSupport::clPdfPagePicture(strPdf, 1, 72, strPictures + "-1.png");
     const QImage clPage = TestSupport::clPdfPagePicture(strPdf, 2, 72, strPictures + "-2.png");

@@ -28,7 +28,7 @@
 #include "GuidanceDrive.h"
 #include "OverlayRig.h"
 #include "UtmFrame.h"
-#include "WidgetApp.h"
+#include "KitTestApp.h"
 
 #include <gtest/gtest.h>
 

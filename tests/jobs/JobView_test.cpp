@@ -145,7 +145,7 @@ TEST_F(JobView, PicturesOfBothPagesAtEveryVariant)
             EXPECT_EQ(cl.size(), GuiHelpers::clGetScaledSize(2));
             const QString clName = ePage == OrvaneCommon::AreasPage ? QStringLiteral("job-areas-%1.png")
                                                                    : QStringLiteral("job-reports-%1.png");
-            EXPECT_TRUE(cl.save(TestSupport::clPicturesDir() + QLatin1Char('/') + clName.arg(QLatin1String(st.pcName))));
+            EXPECT_TRUE(cl.save(KitTest::clPicturesDir() + QLatin1Char('/') + clName.arg(QLatin1String(st.pcName))));
         }
         auto* pclBounded = clView.findChild<QLabel*>(QStringLiteral("pclBoundedLabel"));
         ASSERT_NE(pclBounded, nullptr);

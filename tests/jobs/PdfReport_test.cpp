@@ -10,7 +10,7 @@
 
 #include "FakeClock.h"
 #include "ReaderPrograms.h"
-#include "WidgetApp.h"
+#include "KitTestApp.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ namespace {
 
 using OrvaneReports::CPDFReport;
 using OrvaneReports::CPDFReportTable;
-using TestSupport::clPicturesDir;
+using KitTest::clPicturesDir;
 
 // ---------------------------------------------------------------- the table
 
