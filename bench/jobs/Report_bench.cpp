@@ -34,11 +34,13 @@
 #include "model/OrvaneModel.h"
 #include "model/Signaller.h"
 
+#include "BenchApp.h"
 #include "BenchRun.h"
 #include "BenchTimes.h"
 #include "BoardRoot.h"
 #include "CoverageJob.h"
 #include "CoverageRecords.h"
+#include "OverlayQueue.h"
 
 #include <benchmark/benchmark.h>
 
@@ -71,16 +73,6 @@ constexpr float F_SHORT_FIELD_X = 100.0f;
 double dMillisSince(std::chrono::steady_clock::time_point t0)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-QApplication& rclApp()
-{
-    static int s_iArgc = 1;
-    static char s_acName[] = "bench";
-    static char* s_apcArgv[] = {s_acName, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication s_clApp(s_iArgc, s_apcArgv);
-    return s_clApp;
 }
 
 // The board root with its stick, the model holding the job, the map
@@ -135,20 +127,9 @@ public:
         return clLast;
     }
 
-    // Closes every overlay, shown and queued.
-    static void vCloseOverlays()
-    {
-        COverlayManager* pclManager = COverlayManager::pclGetInstance();
-        for (COverlayInterface* pcl : pclManager->clGetQueue())
-            pclManager->vCloseOverlayNow(pcl);
-        if (COverlayInterface* pcl = pclManager->pclGetShownOverlay())
-            pclManager->vCloseOverlayNow(pcl);
-        QCoreApplication::processEvents();
-    }
-
 private:
     TestSupport::CBoardRoot m_clRoot; // first: everything below writes under it
-    QApplication& m_rclApp = rclApp(); // before every object of Qt's
+    QApplication& m_rclApp = rclOffscreenApp(); // before every object of Qt's
     Guidance::CGuidanceDataSets m_clSets;
     COrvaneModel m_clModel{m_clSets.pclGuidelines, m_clSets.pclApplied, m_clSets.pclCircles, m_clSets.pclNecklace,
                            m_clSets.pclBoundaries, false, false};
@@ -248,7 +229,7 @@ void BM_SaveAll(benchmark::State& state)
         pclQuery->pclGetFormWidget()->pclGetButton(CJobReportsGui::I_YES)->click();
         adMs.push_back(dMillisSince(t0));
         state.PauseTiming();
-        CReportRig::vCloseOverlays();
+        TestSupport::vCloseOverlays();
         state.ResumeTiming();
     }
     vCommonCounters(state, adMs);

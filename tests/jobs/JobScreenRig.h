@@ -26,6 +26,7 @@
 #include "ConsoleModelRig.h"
 #include "FakeClock.h"
 #include "GuidanceDrive.h"
+#include "OverlayQueue.h"
 #include "OverlayRig.h"
 #include "UtmFrame.h"
 #include "KitTestApp.h"
@@ -188,15 +189,7 @@ protected:
     }
 
     // Closes every overlay, shown and queued.
-    static void vCloseOverlays()
-    {
-        COverlayManager* pclManager = COverlayManager::pclGetInstance();
-        for (COverlayInterface* pcl : pclManager->clGetQueue())
-            pclManager->vCloseOverlayNow(pcl);
-        if (COverlayInterface* pcl = pclManager->pclGetShownOverlay())
-            pclManager->vCloseOverlayNow(pcl);
-        QCoreApplication::processEvents();
-    }
+    static void vCloseOverlays() { TestSupport::vCloseOverlays(); }
 
     static void vTap(QWidget* pclWidget) { QTest::mouseClick(pclWidget, Qt::LeftButton); }
 

@@ -21,11 +21,14 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -177,7 +180,8 @@ public:
 };
 
 struct SWritten {
-    std::string strFile;
+    std::string strFile; // this program's own while it runs (CTest runs the tests in parallel)
+    std::string strKept; // under the pictures, from the suite's end
     bool bResult = false;
     std::map<std::string, std::string> clInfo;
     std::vector<std::string> astrPages;
@@ -214,6 +218,8 @@ protected:
     }
     static void TearDownTestSuite()
     {
+        for (const SWritten* pst : {&s_astSet[0], &s_astSet[1], &s_stBare})
+            std::rename(pst->strFile.c_str(), pst->strKept.c_str());
         delete s_pclClock;
         s_pclClock = nullptr;
         QLocale::setDefault(QLocale::c());
@@ -235,7 +241,9 @@ protected:
     static SWritten stWrite(CPDFReport& rclReport, const std::string& strName, bool bLetter)
     {
         SWritten st;
-        st.strFile = (clPicturesDir() + QLatin1Char('/')).toStdString() + strName + ".pdf";
+        const std::string strBase = (clPicturesDir() + QLatin1Char('/')).toStdString() + strName;
+        st.strFile = strBase + "-" + std::to_string(::getpid()) + ".pdf";
+        st.strKept = strBase + ".pdf";
         QFile::remove(QString::fromStdString(st.strFile));
         st.bResult = rclReport.bGenerate(QString::fromStdString(st.strFile), bLetter);
         st.clInfo = TestSupport::clPdfInfo(st.strFile);

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QString>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -71,13 +72,17 @@ inline std::vector<std::string> astrPdfPages(const std::string& strPdf)
     return astr;
 }
 
-// One page rendered by pdftoppm at that resolution, written as strPng.
+// One page rendered by pdftoppm at that resolution, kept as strPng. The
+// page is rendered under a name of this process's own and then renamed, so
+// that programs run in parallel never read each other's half-written file.
 inline QImage clPdfPagePicture(const std::string& strPdf, int iPage, int iDpi, const std::string& strPng)
 {
-    const std::string strBase = strPng.substr(0, strPng.size() - 4); // without ".png"
+    const std::string strBase = strPng.substr(0, strPng.size() - 4) + "-" + std::to_string(::getpid()); // without ".png"
     strReaderOutput("pdftoppm", {"-png", "-r", std::to_string(iDpi), "-f", std::to_string(iPage), "-l",
                                  std::to_string(iPage), "-singlefile", strPdf, strBase});
-    return QImage(QString::fromStdString(strPng));
+    const QImage cl(QString::fromStdString(strBase + ".png"));
+    std::rename((strBase + ".png").c_str(), strPng.c_str());
+    return cl;
 }
 
 } // namespace TestSupport
