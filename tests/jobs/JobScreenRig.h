@@ -96,15 +96,10 @@ protected:
     // The variant, its style sheet, the window and the overlay manager.
     void vSetUpVariant(GuiHelpers::EScreenType eType)
     {
-        COverlayManager::vDestroy();
-        GuiHelpers::vSetScreenType(eType);
-        if (eType == GuiHelpers::Custom)
-            GuiHelpers::vSetScreenSize(1024, 600); // cut to 800 x 600
         auto* pclApp = qobject_cast<QApplication*>(QCoreApplication::instance());
         ASSERT_NE(pclApp, nullptr);
+        ASSERT_TRUE(OverlayTest::bSetUpOverlayVariant(m_clWindow, eType));
         ASSERT_TRUE(GuiHelpers::bSetApplicationStyleSheet(*pclApp));
-        ASSERT_TRUE(ImageCache::bInitCacheDirectory());
-        ASSERT_TRUE(OverlayTest::bShowOverlayScreen(m_clWindow));
     }
 
     // Empty data sets, no counters, metric units.
