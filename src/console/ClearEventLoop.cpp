@@ -1,5 +1,7 @@
 #include "console/ClearEventLoop.h"
 
+#include "console/OrvaneArgumentParser.h"
+
 #include "devices/OrvanePower.h"
 #include "guikit/PopupQuery.h"
 #include "model/OrvaneDataController.h"
@@ -19,6 +21,12 @@ constexpr int I_STAGE_DARK = 10;
 constexpr int I_STAGE_END = 1;
 
 } // namespace
+
+bool CClearEventLoop::bWanted()
+{
+    return OrvaneArgumentParser::COrvaneArgumentParser::pclGetInstance()->m_bClearDataQuery &&
+           OrvaneDataController::clDataController().bJobDataPresent();
+}
 
 CClearEventLoop::CClearEventLoop()
 {

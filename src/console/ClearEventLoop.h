@@ -21,6 +21,10 @@ public:
     static constexpr int I_RESPONSE_NO = 0;
     static constexpr int I_RESPONSE_YES = 1;
 
+    // Whether main asks at all: the clear-data query option is on and a job
+    // file is there.
+    static bool bWanted();
+
     // Follows the power notifier's PowerDown and the hang-up notifier's HUP.
     CClearEventLoop();
 

@@ -28,7 +28,6 @@
 #include "mapview/IpuBlending.h"
 #include "mapview/MVDriver.h"
 #include "model/OrvaneConfigData.h"
-#include "model/OrvaneDataController.h"
 #include "model/OrvaneModel.h"
 #include "model/Signaller.h"
 #include "model/SpeedMinima.h"
@@ -85,11 +84,10 @@ void vLoadSettings()
 }
 
 // Step 10: the clear-job question, when the option is on and a job file is
-// there. False: main returns rcExitCode at once.
+// there. False: main returns riExitCode at once.
 bool bAskToClearJob(int& riExitCode)
 {
-    if (!COrvaneArgumentParser::pclGetInstance()->m_bClearDataQuery ||
-        !OrvaneDataController::clDataController().bJobDataPresent())
+    if (!CClearEventLoop::bWanted())
         return true;
     CClearEventLoop clQuery;
     if (clQuery.bShowClearRequest())
