@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QScreen>
 
 #include <cassert>
 #include <csignal>
@@ -57,6 +58,10 @@ CMainWindow::CMainWindow(QWidget* pclParent)
         setCursor(Qt::BlankCursor);
         QApplication::setOverrideCursor(Qt::BlankCursor);
         m_bOverrideCursor = true;
+        // Without a window manager (a bare X server) the state alone leaves
+        // the default size: the screen's geometry is given as well.
+        if (const QScreen* pclScreen = QGuiApplication::primaryScreen())
+            setGeometry(pclScreen->geometry());
         setWindowState(Qt::WindowFullScreen);
     } else {
         setCursor(Qt::PointingHandCursor);

@@ -88,7 +88,7 @@ CRealtimePlaceholder::CRealtimePlaceholder(QWidget* pclParent)
     const QSize clScreen = GuiHelpers::clGetScaledSize(I_FULL_SCREEN);
     m_pclMap->setGeometry(QRect(QPoint(0, 0), clScreen));
     m_pclReadout->setGeometry(0, 0, clScreen.width(), GuiHelpers::iScaled(I_READOUT_HEIGHT));
-    m_pclReadout->setProperty("fontsize", QStringLiteral("small"));
+    m_pclReadout->setProperty("fontsize", QStringLiteral("verysmall"));
     m_pclReadout->setAutoFillBackground(true);
     m_pclReadout->setAlignment(Qt::AlignCenter);
     m_pclMenuButton->raise();
