@@ -168,7 +168,7 @@ void CRealtimePlaceholder::vShowReadout()
                                                                            : "";
         clCrossTrack = tr("%L1 m").arg(m_dCrossTrack, 0, 'f', 2) + QLatin1String(pcSide);
     }
-    m_pclReadout->setText(tr("GPS %1   %L2 km/h   XTE %3   Sections %4")
+    m_pclReadout->setText(tr("GPS %1  %L2 km/h  XTE %3  Sections %4")
                               .arg(m_iQuality)
                               .arg(m_dSpeed * D_MS_TO_KMH, 0, 'f', 1)
                               .arg(clCrossTrack)

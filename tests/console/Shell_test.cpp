@@ -401,6 +401,12 @@ TEST(ViewStack, MenuOverTheViewsByTheirButtons)
 
             auto* pclRealtime = qobject_cast<CRealtimePlaceholder*>(pcl->pclGetView(OrvaneCommon::RealtimeView));
             ASSERT_NE(pclRealtime, nullptr);
+            // The readout follows the signaller; without a line there is no cross-track distance.
+            emit clSignaller().GpsQuality(4);
+            emit clSignaller().Velocity(2.5, 0.0);
+            emit clSignaller().SectionStatusChanged(0x3Fu);
+            emit clSignaller().PositionHandled(clModel.rclModel());
+            EXPECT_EQ(pclRealtime->pclGetReadout()->text(), QStringLiteral("GPS 4  9.0 km/h  XTE --  Sections 3f"));
             vSavePicture(clWindow.pclGetScreenWidget(), QStringLiteral("realtime_placeholder_%1.png").arg(clVariant()));
             QTest::mouseClick(pclRealtime->pclGetMenuButton(), Qt::LeftButton);
             EXPECT_EQ(pcl->eGetCurrentView(), OrvaneCommon::MatrixMenuView);
