@@ -3,6 +3,7 @@
 // by SIGPWR and SIGHUP, and a power-down while the clear-job question is up.
 #include "BoardRecord.h"
 #include "ConsoleRig.h"
+#include "PicturesDir.h"
 
 #include "core/GMFile.h"
 #include "core/Keyword.h"
@@ -16,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
-#include <QDir>
 
 #include <cmath>
 #include <fstream>
@@ -39,14 +39,6 @@ std::string strBytesOf(const std::string& strPath)
     std::ostringstream cl;
     cl << clIn.rdbuf();
     return cl.str();
-}
-
-QString clPicturesDir()
-{
-    const char* pc = std::getenv("ORVANE_PICTURES_DIR");
-    const QString clDir = pc != nullptr ? QString::fromLocal8Bit(pc) : QDir::currentPath();
-    QDir().mkpath(clDir);
-    return clDir;
 }
 
 // Pixels of pure red: the menu marks the button of the view on show with it.

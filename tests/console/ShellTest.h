@@ -8,6 +8,7 @@
 #include "BoardRecord.h"
 #include "ChildTest.h"
 #include "ConsoleLog.h"
+#include "PicturesDir.h"
 #include "StandIns.h"
 
 #include "devices/KSFamily.h"
@@ -94,13 +95,7 @@ inline std::string strHost(const std::string& strBoardPath)
     return TestSupport::rclProcessBoardRoot().strPath(strBoardPath);
 }
 
-// build/<tree>/pictures/console, created.
-inline QString clPicturesDir()
-{
-    const char* pc = std::getenv("ORVANE_PICTURES_DIR");
-    const QString clDir = pc != nullptr ? QString::fromLocal8Bit(pc) : QDir::currentPath() + QStringLiteral("/pictures");
-    QDir().mkpath(clDir);
-    return clDir;
-}
+// build/<tree>/pictures/<folder>, created.
+using TestSupport::clPicturesDir;
 
 } // namespace ShellTest
