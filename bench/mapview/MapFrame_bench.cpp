@@ -48,6 +48,8 @@
 #include "model/OrvaneModel.h"
 #include "model/Signaller.h"
 
+#include "BenchRun.h"
+#include "BenchTimes.h"
 #include "BoardRoot.h"
 #include "CoverageJob.h"
 #include "GuidanceDrive.h"
@@ -64,7 +66,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -79,34 +80,6 @@ constexpr double D_RATE_HZ = 10.0;
 constexpr int I_RECORD_EVERY = 5; // fixes per record point: 0.5 s at 10 Hz
 constexpr float F_SHORT_FIELD_X = 100.0f;
 constexpr int I_SHORT_FIXES = 1000;
-
-bool bFull()
-{
-    const char* pc = std::getenv("ORVANE_BENCH_FULL");
-    return pc != nullptr && std::strcmp(pc, "1") == 0;
-}
-
-double dLoad1()
-{
-    double ad[1] = {0.0};
-    return ::getloadavg(ad, 1) == 1 ? ad[0] : -1.0;
-}
-
-double dThreadCpuMicros()
-{
-    timespec st;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &st);
-    return static_cast<double>(st.tv_sec) * 1e6 + static_cast<double>(st.tv_nsec) / 1e3;
-}
-
-double dPercentile(std::vector<double> ad, double dShare)
-{
-    if (ad.empty())
-        return 0.0;
-    const size_t i = std::min(ad.size() - 1, static_cast<size_t>(dShare * static_cast<double>(ad.size())));
-    std::nth_element(ad.begin(), ad.begin() + static_cast<long>(i), ad.end());
-    return ad[i];
-}
 
 QApplication& rclApp()
 {

@@ -32,7 +32,7 @@
 
 #include "../../tests/support/BoardRoot.h"
 #include "../../tests/support/GuidanceDrive.h"
-#include "../../tests/model/ConsoleModelRig.h"
+#include "../../tests/support/ConsoleModelRig.h"
 
 namespace {
 

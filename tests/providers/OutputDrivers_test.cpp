@@ -16,7 +16,7 @@
 #include "BoardRecord.h"
 #include "ChildTest.h"
 #include "FakeClock.h"
-#include "../model/ConsoleModelRig.h"
+#include "ConsoleModelRig.h"
 #include "StandIns.h"
 #include "TextFile.h"
 #include "UtmFrame.h"
