@@ -19,8 +19,8 @@
 #include <QColor>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace {
@@ -49,6 +49,20 @@ int iRedPixels(const QImage& clImage)
         for (int x = 0; x < clImage.width(); ++x)
             n += clImage.pixel(x, y) == qRgb(255, 0, 0) ? 1 : 0;
     return n;
+}
+
+// A line "Startup time took <digits>.<digits>s" ending in CR LF.
+bool bHasStartUpLine(const std::string& strOut)
+{
+    const size_t uiAt = strOut.find(S_STARTED);
+    if (uiAt == std::string::npos)
+        return false;
+    const std::string str = strOut.substr(uiAt + std::strlen(S_STARTED));
+    const size_t uiPoint = str.find_first_not_of("0123456789");
+    if (uiPoint == 0 || uiPoint == std::string::npos || str[uiPoint] != '.')
+        return false;
+    const size_t uiEnd = str.find_first_not_of("0123456789", uiPoint + 1);
+    return uiEnd != std::string::npos && uiEnd != uiPoint + 1 && str.compare(uiEnd, 3, "s\r\n") == 0;
 }
 
 // Waits until the board has stored n more fixes than it had.
@@ -187,8 +201,7 @@ TEST(ConsoleRig, PowerOffAndHangUpByPid)
         const int iOffs = clRig.iProperty("power.offs");
         EXPECT_EQ(pclConsole->iStopWith(SIGPWR, I_EXIT_MS), 0) << pclConsole->strOutput();
         EXPECT_EQ(clRig.iProperty("power.offs"), iOffs + 1);
-        EXPECT_TRUE(std::regex_search(pclConsole->strOutput(), std::regex("Startup time took [0-9]+\\.[0-9]+s\r\n")))
-            << pclConsole->strOutput();
+        EXPECT_TRUE(bHasStartUpLine(pclConsole->strOutput())) << pclConsole->strOutput();
         EXPECT_EQ(clRig.strSetting("ID_LAST_ACTIVE_VIEW"), "3"); // the realtime view, stored
         vExpectSamePoints(astSeededBoundary, astBoundary(strBoundaries));
         vExpectSamePoints(astSeededLines, astGuidelines(strLines));

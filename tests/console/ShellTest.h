@@ -42,6 +42,10 @@ inline void vInitShellResources()
 
 namespace ShellTest {
 
+// In a test's child: the parent's boardsim, never stopped here, kept where
+// the leak check finds it.
+inline TestSupport::CBoardSim* g_pclParentsBoardSim = nullptr;
+
 // boardsim on the process's board root for the whole test program.
 class CBoardEnvironment : public ::testing::Environment {
 public:
@@ -50,7 +54,7 @@ public:
     ~CBoardEnvironment() override
     {
         if (::getpid() != m_iPid)
-            (void)m_pclSim.release();
+            g_pclParentsBoardSim = m_pclSim.release();
     }
     void SetUp() override
     {
