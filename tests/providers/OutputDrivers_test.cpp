@@ -15,8 +15,8 @@
 
 #include "BoardRecord.h"
 #include "ChildTest.h"
-#include "FakeClock.h"
 #include "ConsoleModelRig.h"
+#include "FakeClock.h"
 #include "StandIns.h"
 #include "TextFile.h"
 #include "UtmFrame.h"

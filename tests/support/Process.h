@@ -45,6 +45,8 @@ public:
             return;
         m_iPid = ::fork();
         if (m_iPid == 0) {
+            // A test that crashes takes its stand-ins with it (they hold its output pipes).
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             ::dup2(aiPipe[1], STDOUT_FILENO);
             std::vector<char*> apcArgv;
             apcArgv.push_back(const_cast<char*>(strPath.c_str()));

@@ -1,6 +1,7 @@
-// What the GUI kit's test programs share: one QApplication for the program
-// (offscreen unless QT_QPA_PLATFORM says otherwise) with the kit's compiled-in
-// resources, a sound player that records, and the folder for pictures.
+// What the widget test programs (the GUI kit's and the screens built on it)
+// share: one QApplication for the program (offscreen unless QT_QPA_PLATFORM
+// says otherwise) with the kit's compiled-in resources, a sound player that
+// records, and the folder for pictures.
 #pragma once
 
 #include "PicturesDir.h"
