@@ -5,6 +5,7 @@
 #include "jobs/ReportFormat.h"
 #include "jobs/ShapeExporter.h"
 
+#include "console/OrvaneArgumentParser.h"
 #include "core/BoardPath.h"
 #include "core/SuiteVersions.h"
 #include "core/TimeStuff.h"
@@ -48,13 +49,6 @@ constexpr float F_SHOW = 9.0f, F_SHOW_OTHERS_WAITING = 3.0f, F_QUEUED = 21.0f;
 constexpr int I_WAIT_PRIORITY = 3;
 // The last number a report folder of one day takes.
 constexpr int I_LAST_FOLDER_NUMBER = 9999;
-
-// The stick's mount folder, a board path. Its one owner is the shell's
-// command line; this is the same path until the page takes it from there.
-std::string strThumbDrivePath()
-{
-    return "/media/sda1";
-}
 
 void vLog(const char* pcLine)
 {
@@ -110,7 +104,7 @@ void vShowError(const QString& clText)
 } // namespace
 
 CJobReportsGui::CJobReportsGui(QWidget* pclParent)
-    : QWidget(pclParent, Qt::WindowFlags()), m_clThumbDriveWatcher(strThumbDrivePath())
+    : QWidget(pclParent, Qt::WindowFlags()), m_clThumbDriveWatcher(OrvaneArgumentParser::clGetThumbDrivePath())
 {
     vCreateButtonLayout();
     auto* pclLayout = new QVBoxLayout(this);
@@ -233,7 +227,7 @@ StickFolder::CStickFolder CJobReportsGui::clGetReportFolder() const
 {
     // The mount folder must be there (a pulled stick leaves none): nothing
     // is made on the console's own file system in its place.
-    const StickFolder::CStickFolder clDrive(BoardPath::strHostPath(strThumbDrivePath()), {});
+    const StickFolder::CStickFolder clDrive(BoardPath::strHostPath(OrvaneArgumentParser::clGetThumbDrivePath()), {});
     if (!clDrive.bIsOpen()) {
         vLog("$PVLT,DBG,No thumb drive: no report folder made");
         return StickFolder::CStickFolder();

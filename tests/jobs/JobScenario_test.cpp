@@ -1,10 +1,18 @@
-// A job from start to stick: three passes of a three-section boom driven
-// through the console model in a bounded field, with the map driver drawing
-// the coverage from the model's signals; the job view opens on the areas
-// page, a tap on the reports tab, save-all and Yes. Then the stick's files
-// are read back: the PDF's figures by pdftotext against the job's applied
-// summary in the report's own texts, page 2 by pdftoppm, the KML file and
-// the region shapefile by ogrinfo against the job's records.
+// A job from start to stick: the console's main window and view stack with
+// the console's view factory; three passes of a three-section boom driven
+// through the console model in a bounded field, the map driver (made by the
+// realtime view) drawing the coverage from the model's signals; then taps:
+// the menu, the job view (it opens on the areas page), the reports tab,
+// save-all and Yes, and Home back to the menu. The stick's files are read
+// back: the PDF's figures by pdftotext against the job's applied summary in
+// the report's own texts, page 2 by pdftoppm, the KML file and the region
+// shapefile by ogrinfo against the job's records.
+#include "ConsoleViews.h"
+
+#include "console/GuiArbitrator.h"
+#include "console/MainWindow.h"
+#include "console/RealtimePlaceholder.h"
+#include "console/ViewSwitcher.h"
 #include "jobs/JobAreasGui.h"
 #include "jobs/JobGui.h"
 #include "jobs/JobReportsGui.h"
@@ -24,6 +32,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -91,13 +100,28 @@ protected:
     }
 };
 
-TEST_F(JobScenario, DrivenJobSavedToTheStickReadsBack)
+TEST_F(JobScenario, DrivenJobSavedFromTheJobViewReadsBack)
 {
     vSetUpVariant(GuiHelpers::Vga);
+    COverlayManager::vDestroy(); // the main window puts the overlays on its screen area
     const std::string strStick = TestSupport::rclProcessBoardRoot().strPath("/media/sda1");
     fs::remove_all(strStick);
     fs::create_directories(strStick);
-    CMVDriver::pclGetInstance(); // on the model's signals before the drive
+
+    // The console's views, the realtime view first.
+    CConsoleViewFactory clViews;
+    IViewFactory::vInstall(&clViews);
+    OrvaneConfigData::clCfg().vSetActiveView(OrvaneCommon::RealtimeView);
+    auto pclWindow = std::make_unique<CMainWindow>();
+    pclWindow->show();
+    pclWindow->vReadyToRun();
+    CGuiArbitrator* pclStack = pclWindow->pclGetGuiArbitrator();
+    ASSERT_EQ(pclStack->eGetCurrentView(), OrvaneCommon::RealtimeView);
+    auto* pclJobView = qobject_cast<CJobGui*>(pclStack->pclGetView(OrvaneCommon::JobView));
+    ASSERT_NE(pclJobView, nullptr);
+    auto* pclRealtime = qobject_cast<CRealtimePlaceholder*>(pclStack->pclGetView(OrvaneCommon::RealtimeView));
+    ASSERT_NE(pclRealtime, nullptr);
+
     vAddBoundary(3 * D_SECTION * I_PASSES, D_PASS);
     vDriveJob();
 
@@ -115,24 +139,32 @@ TEST_F(JobScenario, DrivenJobSavedToTheStickReadsBack)
     // Three passes of the boom's width.
     EXPECT_NEAR(st.dTotalArea, I_PASSES * D_PASS * D_SECTION * I_SECTIONS, 0.05 * st.dTotalArea);
 
-    // The job view opens on the areas page; the reports tab, save-all, Yes.
-    CJobGui clView(&m_clWindow);
-    clView.show();
+    // The menu, the job view on its areas page; the reports tab, save-all, Yes.
+    vTap(pclRealtime->pclGetMenuButton());
+    vTap(pclStack->pclGetViewSwitcher()->pclGetButton(OrvaneCommon::JobView));
+    ASSERT_EQ(pclStack->eGetCurrentView(), OrvaneCommon::JobView);
     m_clTime.vAdvanceMs(2000); // the tab's slide
-    ASSERT_EQ(clView.pclGetPageStack()->currentIndex(), OrvaneCommon::AreasPage);
-    auto* pclBounded = clView.pclGetAreasPage()->findChild<QLabel*>(QStringLiteral("pclBoundedLabel"));
+    ASSERT_EQ(pclJobView->pclGetPageStack()->currentIndex(), OrvaneCommon::AreasPage);
+    auto* pclBounded = pclJobView->pclGetAreasPage()->findChild<QLabel*>(QStringLiteral("pclBoundedLabel"));
     ASSERT_NE(pclBounded, nullptr);
     EXPECT_EQ(pclBounded->text(), QStringLiteral("Bounded: 0.72 ha"));
-    vTap(clView.pclGetButtonBar()->pclGetTabBar()->pclGetButton(OrvaneCommon::ReportsPage));
-    m_clTime.vAdvanceMs(2000); // the tab's slide
-    ASSERT_EQ(clView.pclGetPageStack()->currentIndex(), OrvaneCommon::ReportsPage);
-    CJobReportsGui* pclReports = clView.pclGetReportsPage();
+    vTap(pclJobView->pclGetButtonBar()->pclGetTabBar()->pclGetButton(OrvaneCommon::ReportsPage));
+    m_clTime.vAdvanceMs(2000);
+    ASSERT_EQ(pclJobView->pclGetPageStack()->currentIndex(), OrvaneCommon::ReportsPage);
+    CJobReportsGui* pclReports = pclJobView->pclGetReportsPage();
     vTap(pclReports->pclGetButtons()->pclGetButton(CJobReportsGui::SaveAllButton));
     EXPECT_EQ(clOverlayTexts(), QStringList{"Save all data to thumb drive?"});
     ASSERT_TRUE(bAnswer(CJobReportsGui::I_YES));
     EXPECT_EQ(clOverlayTexts(), (QStringList{"Saved PDF report to thumb drive.", "Saved Google data to thumb drive.",
                                              "Saved ESRI data to thumb drive."}));
     vCloseOverlays();
+    EXPECT_TRUE(pclWindow->pclGetScreenWidget()->grab().save(KitTest::clPicturesDir() +
+                                                              QStringLiteral("/scenario-job-view.png")));
+    // Home: the menu.
+    vTap(pclJobView->pclGetHomeButton());
+    EXPECT_EQ(pclStack->eGetCurrentView(), OrvaneCommon::MatrixMenuView);
+    pclWindow.reset();
+    IViewFactory::vInstall(nullptr);
 
     const fs::path clDay = fs::path(strStick) / "Reports" / "2025_Dec_16";
     const std::string strPdf = (clDay / "report.pdf").string();
