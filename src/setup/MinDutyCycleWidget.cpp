@@ -22,6 +22,9 @@ CMinDutyCycleWidget::CMinDutyCycleWidget(int iSide, float fValue, float fMinimum
     vCreatePickListControl(fValue, fMinimum, fMaximum, fStep, iDecimals);
     vCreateControlsLayout();
     QVBoxLayout* pclOuter = new QVBoxLayout();
+    // The stepper keeps margins of its own: the page adds none, so that its
+    // title and value fit above the wizard's footer.
+    pclOuter->setContentsMargins(0, 0, 0, 0);
     pclOuter->addLayout(m_pclLayout);
     setLayout(pclOuter);
     vSetTitle();
