@@ -123,15 +123,21 @@ void CASCalibrationGui::vCreateHomePage()
     m_pclHomeButtons->vSetButtonIcon(LookAhead, WizardSteps::clGetIcon(":/images/lookahead.svg", I_HOME_ICON));
 }
 
-CNumericListWidget* CASCalibrationGui::pclCreatePage(float fValue, float fMinimum, float fMaximum, float fStep,
-                                                     int iDecimals, const char* pcIcon, PfnChanged pfnChanged)
+template <class TValue>
+CNumericListWidget* CASCalibrationGui::pclCreatePage(const SPage& stPage, PfnChanged pfnChanged,
+                                                     void (CASCalibrationGui::*pfnSignal)(TValue),
+                                                     void (COrvaneConfigDataValues::*pfnStore)(TValue))
 {
-    CNumericListWidget* pclPage = new CNumericListWidget(fValue, fMinimum, fMaximum, fStep, iDecimals, m_pclStack);
+    CNumericListWidget* pclPage = new CNumericListWidget(stPage.fValue, stPage.fMinimum, stPage.fMaximum,
+                                                         stPage.fStep, stPage.iDecimals, m_pclStack);
     m_pclStack->addWidget(pclPage);
-    pclPage->vSetIcon(WizardSteps::clGetIcon(pcIcon, I_PAGE_ICON));
+    pclPage->vSetIcon(WizardSteps::clGetIcon(stPage.pcIcon, I_PAGE_ICON));
+    if (stPage.bAutoRepeat)
+        pclPage->vSetAutoRepeat(true);
     bool bOkay = static_cast<bool>(connect(pclPage, &CNumericListWidget::ValueChanged, this, pfnChanged));
     bOkay = bOkay && static_cast<bool>(
                          connect(pclPage, &CNumericListWidget::IconReleased, this, &CASCalibrationGui::vShowHelp));
+    bOkay = bOkay && static_cast<bool>(connect(this, pfnSignal, &m_rclCfg, pfnStore));
     assert(bOkay);
     (void)bOkay;
     return pclPage;
@@ -140,52 +146,41 @@ CNumericListWidget* CASCalibrationGui::pclCreatePage(float fValue, float fMinimu
 void CASCalibrationGui::vCreateValveGainPage()
 {
     const int i = CValues::I_AUTOSTEER_VALVE_GAIN;
-    m_pclValveGainPage = pclCreatePage(m_rclCfg.fGetAutosteerValveGain(), fMinimum(i), fMaximum(i), 0.1f, 1,
-                                       ":/images/rwk_coarse_adjust.svg", &CASCalibrationGui::vValveGainChanged);
-    m_pclValveGainPage->vSetAutoRepeat(true);
-    const bool bOkay = static_cast<bool>(connect(this, &CASCalibrationGui::SetAutoSteerValveGain, &m_rclCfg,
-                                                 &CValues::vSetAutosteerValveGain));
-    assert(bOkay);
-    (void)bOkay;
+    m_pclValveGainPage = pclCreatePage({m_rclCfg.fGetAutosteerValveGain(), fMinimum(i), fMaximum(i), 0.1f, 1,
+                                        ":/images/rwk_coarse_adjust.svg", true},
+                                       &CASCalibrationGui::vValveGainChanged, &CASCalibrationGui::SetAutoSteerValveGain,
+                                       &CValues::vSetAutosteerValveGain);
 }
 
 void CASCalibrationGui::vCreateAggressivenessPage()
 {
     const int i = CValues::I_AUTOSTEER_AGGRESSIVENESS;
-    m_pclAggressivenessPage = pclCreatePage(m_rclCfg.fGetAutosteerAggressiveness(), fMinimum(i), fMaximum(i), 0.1f, 1,
-                                            ":/images/rwk_fine_adjust.svg", &CASCalibrationGui::vAggressivenessChanged);
-    m_pclAggressivenessPage->vSetAutoRepeat(true);
-    const bool bOkay = static_cast<bool>(connect(this, &CASCalibrationGui::SetAutoSteerAggressiveness, &m_rclCfg,
-                                                 &CValues::vSetAutosteerAggressiveness));
-    assert(bOkay);
-    (void)bOkay;
+    m_pclAggressivenessPage = pclCreatePage({m_rclCfg.fGetAutosteerAggressiveness(), fMinimum(i), fMaximum(i), 0.1f, 1,
+                                             ":/images/rwk_fine_adjust.svg", true},
+                                            &CASCalibrationGui::vAggressivenessChanged,
+                                            &CASCalibrationGui::SetAutoSteerAggressiveness,
+                                            &CValues::vSetAutosteerAggressiveness);
 }
 
 void CASCalibrationGui::vCreateDeadbandPage()
 {
-    // The highest sensitivity gives the smallest deadband.
+    // The highest sensitivity gives the smallest deadband; the buttons do not repeat.
     const int i = CValues::I_AUTOSTEER_SENSITIVITY;
     const float fLowest = static_cast<float>(iDeadbandFromSensitivity(CValues::clGetMaximum(i).iGetInt()));
     const float fHighest = static_cast<float>(iDeadbandFromSensitivity(CValues::clGetMinimum(i).iGetInt()));
     const float fValue = static_cast<float>(iDeadbandFromSensitivity(m_rclCfg.iGetAutosteerSensitivity()));
-    m_pclDeadbandPage = pclCreatePage(fValue, fLowest, fHighest, 1.0f, 0, ":/images/sensitivity.svg",
-                                      &CASCalibrationGui::vDeadbandChanged);
-    const bool bOkay = static_cast<bool>(connect(this, &CASCalibrationGui::SetAutoSteerSensitivity, &m_rclCfg,
-                                                 &CValues::vSetAutosteerSensitivity));
-    assert(bOkay);
-    (void)bOkay;
+    m_pclDeadbandPage = pclCreatePage({fValue, fLowest, fHighest, 1.0f, 0, ":/images/sensitivity.svg", false},
+                                      &CASCalibrationGui::vDeadbandChanged, &CASCalibrationGui::SetAutoSteerSensitivity,
+                                      &CValues::vSetAutosteerSensitivity);
 }
 
 void CASCalibrationGui::vCreateLookAheadPage()
 {
     const int i = CValues::I_AUTOSTEER_LOOKAHEAD;
-    m_pclLookAheadPage = pclCreatePage(m_rclCfg.fGetAutosteerLookahead(), fMinimum(i), fMaximum(i), 0.1f, 1,
-                                       ":/images/lookahead.svg", &CASCalibrationGui::vLookAheadChanged);
-    m_pclLookAheadPage->vSetAutoRepeat(true);
-    const bool bOkay = static_cast<bool>(connect(this, &CASCalibrationGui::SetAutoSteerLookAhead, &m_rclCfg,
-                                                 &CValues::vSetAutosteerLookahead));
-    assert(bOkay);
-    (void)bOkay;
+    m_pclLookAheadPage = pclCreatePage({m_rclCfg.fGetAutosteerLookahead(), fMinimum(i), fMaximum(i), 0.1f, 1,
+                                        ":/images/lookahead.svg", true},
+                                       &CASCalibrationGui::vLookAheadChanged, &CASCalibrationGui::SetAutoSteerLookAhead,
+                                       &CValues::vSetAutosteerLookahead);
 }
 
 void CASCalibrationGui::vCreateWizardControls()
@@ -203,26 +198,7 @@ void CASCalibrationGui::vSetStep(int iStep)
 
 void CASCalibrationGui::vSetStep(ESteps eStep)
 {
-    switch (eStep) {
-    case Home:
-        vUpdateHomePage();
-        m_eStep = Home;
-        break;
-    case ValveGain:
-    case FineSteeringAdjustment:
-    case Deadband:
-    case LookAhead:
-        m_eStep = eStep;
-        break;
-    case EndOfSteps:
-        assert(1 == 0);
-        break;
-    default:
-        break;
-    }
-    WizardSteps::vShowFooter(*m_pclStepWidget, m_eStep == Home);
-    vUpdateStepWidget();
-    WizardSteps::vShowPage(*m_pclStack, m_eStep, EndOfSteps);
+    WizardSteps::vEnterStep(m_eStep, eStep, *m_pclStepWidget, *m_pclStack, [this] { vUpdateHomePage(); });
 }
 
 void CASCalibrationGui::vNextStep()
@@ -238,11 +214,6 @@ void CASCalibrationGui::vPrevStep()
 void CASCalibrationGui::vProcessInput(ESymbols eSymbol)
 {
     s_clMachine.vPerform(eSymbol, m_eStep, [this](ESteps eStep) { vSetStep(eStep); });
-}
-
-void CASCalibrationGui::vUpdateStepWidget()
-{
-    WizardSteps::vUpdateStepWidget(*m_pclStepWidget, m_eStep, I_PAGES, m_eStep == LookAhead);
 }
 
 void CASCalibrationGui::vUpdateHomePage()

@@ -19,6 +19,7 @@
 class CHomeButtonsWidget;
 class CNumericListWidget;
 class COrvaneConfigData;
+class COrvaneConfigDataValues;
 class CWizardStepWidget;
 class QStackedWidget;
 
@@ -105,13 +106,21 @@ private:
     void vCreateAggressivenessPage();
     void vCreateDeadbandPage();
     void vCreateLookAheadPage();
-    // A stepper page added to the stack, its icon set, its value to pfnChanged
-    // and its icon to the help.
-    CNumericListWidget* pclCreatePage(float fValue, float fMinimum, float fMaximum, float fStep, int iDecimals,
-                                      const char* pcIcon, PfnChanged pfnChanged);
+    // What a stepper page is built with.
+    struct SPage {
+        float fValue, fMinimum, fMaximum, fStep;
+        int iDecimals;
+        const char* pcIcon;
+        bool bAutoRepeat;
+    };
+    // A stepper page added to the stack: its value to pfnChanged, its icon to
+    // the help, and the wizard's pfnSignal to the store's pfnStore.
+    template <class TValue>
+    CNumericListWidget* pclCreatePage(const SPage& stPage, PfnChanged pfnChanged,
+                                      void (CASCalibrationGui::*pfnSignal)(TValue),
+                                      void (COrvaneConfigDataValues::*pfnStore)(TValue));
     void vCreateWizardControls();
     void vUpdateHomePage();
-    void vUpdateStepWidget();
     QString clHelpTitle() const;
     QString clHelpText() const;
 

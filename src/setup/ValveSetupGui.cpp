@@ -128,39 +128,35 @@ void CValveSetupGui::vConnectCalibration(TPage* pclPage)
     (void)bOkay;
 }
 
-void CValveSetupGui::vCreateDCLeftPage()
+CMinDutyCycleWidget* CValveSetupGui::pclCreateMinDutyPage(int iSide, float fValue, int iSetting,
+                                                          void (CValveSetupGui::*pfnSend)(float),
+                                                          void (CValues::*pfnStore)(float))
 {
-    const int i = CValues::I_AUTOSTEER_MIN_DUTY_LEFT;
-    m_pclDCLeftPage = new CMinDutyCycleWidget(0, m_rclCfg.fGetAutosteerMinDutyLeft(), CValues::clGetMinimum(i).fGetFloat(),
-                                              CValues::clGetMaximum(i).fGetFloat(), 0.1f, 1, m_pclStack);
-    m_pclStack->addWidget(m_pclDCLeftPage);
-    bool bOkay = static_cast<bool>(connect(m_pclDCLeftPage, &CMinDutyCycleWidget::ValueChanged, this,
-                                           &CValveSetupGui::vDCMinLeftChanged));
-    bOkay = bOkay && static_cast<bool>(connect(m_pclDCLeftPage, &CMinDutyCycleWidget::ValueChanged, &m_rclCfg,
-                                               &CValues::vSetAutosteerMinDutyLeft));
-    vConnectCalibration(m_pclDCLeftPage);
+    CMinDutyCycleWidget* pclPage =
+        new CMinDutyCycleWidget(iSide, fValue, CValues::clGetMinimum(iSetting).fGetFloat(),
+                                CValues::clGetMaximum(iSetting).fGetFloat(), 0.1f, 1, m_pclStack);
+    m_pclStack->addWidget(pclPage);
+    // To the module first, then to the store.
+    bool bOkay = static_cast<bool>(connect(pclPage, &CMinDutyCycleWidget::ValueChanged, this, pfnSend));
+    bOkay = bOkay && static_cast<bool>(connect(pclPage, &CMinDutyCycleWidget::ValueChanged, &m_rclCfg, pfnStore));
+    vConnectCalibration(pclPage);
     bOkay = bOkay && static_cast<bool>(
-                         connect(m_pclDCLeftPage, &CMinDutyCycleWidget::IconReleased, this, &CValveSetupGui::vShowHelp));
+                         connect(pclPage, &CMinDutyCycleWidget::IconReleased, this, &CValveSetupGui::vShowHelp));
     assert(bOkay);
     (void)bOkay;
+    return pclPage;
+}
+
+void CValveSetupGui::vCreateDCLeftPage()
+{
+    m_pclDCLeftPage = pclCreateMinDutyPage(0, m_rclCfg.fGetAutosteerMinDutyLeft(), CValues::I_AUTOSTEER_MIN_DUTY_LEFT,
+                                           &CValveSetupGui::vDCMinLeftChanged, &CValues::vSetAutosteerMinDutyLeft);
 }
 
 void CValveSetupGui::vCreateDCRightPage()
 {
-    const int i = CValues::I_AUTOSTEER_MIN_DUTY_RIGHT;
-    m_pclDCRightPage = new CMinDutyCycleWidget(1, m_rclCfg.fGetAutosteerMinDutyRight(),
-                                               CValues::clGetMinimum(i).fGetFloat(), CValues::clGetMaximum(i).fGetFloat(),
-                                               0.1f, 1, m_pclStack);
-    m_pclStack->addWidget(m_pclDCRightPage);
-    bool bOkay = static_cast<bool>(connect(m_pclDCRightPage, &CMinDutyCycleWidget::ValueChanged, this,
-                                           &CValveSetupGui::vDCMinRightChanged));
-    bOkay = bOkay && static_cast<bool>(connect(m_pclDCRightPage, &CMinDutyCycleWidget::ValueChanged, &m_rclCfg,
-                                               &CValues::vSetAutosteerMinDutyRight));
-    vConnectCalibration(m_pclDCRightPage);
-    bOkay = bOkay && static_cast<bool>(
-                         connect(m_pclDCRightPage, &CMinDutyCycleWidget::IconReleased, this, &CValveSetupGui::vShowHelp));
-    assert(bOkay);
-    (void)bOkay;
+    m_pclDCRightPage = pclCreateMinDutyPage(1, m_rclCfg.fGetAutosteerMinDutyRight(), CValues::I_AUTOSTEER_MIN_DUTY_RIGHT,
+                                            &CValveSetupGui::vDCMinRightChanged, &CValues::vSetAutosteerMinDutyRight);
 }
 
 void CValveSetupGui::vCreateDCMaxPage()
@@ -195,26 +191,7 @@ void CValveSetupGui::vSetStep(int iStep)
 
 void CValveSetupGui::vSetStep(ESteps eStep)
 {
-    switch (eStep) {
-    case Home:
-        vUpdateHomePage();
-        m_eStep = Home;
-        break;
-    case ValveFreq:
-    case DCLeft:
-    case DCRight:
-    case DCMax:
-        m_eStep = eStep;
-        break;
-    case EndOfSteps:
-        assert(1 == 0);
-        break;
-    default:
-        break;
-    }
-    WizardSteps::vShowFooter(*m_pclStepWidget, m_eStep == Home);
-    vUpdateStepWidget();
-    WizardSteps::vShowPage(*m_pclStack, m_eStep, EndOfSteps);
+    WizardSteps::vEnterStep(m_eStep, eStep, *m_pclStepWidget, *m_pclStack, [this] { vUpdateHomePage(); });
 }
 
 void CValveSetupGui::vNextStep()
@@ -230,11 +207,6 @@ void CValveSetupGui::vPrevStep()
 void CValveSetupGui::vProcessInput(ESymbols eSymbol)
 {
     s_clMachine.vPerform(eSymbol, m_eStep, [this](ESteps eStep) { vSetStep(eStep); });
-}
-
-void CValveSetupGui::vUpdateStepWidget()
-{
-    WizardSteps::vUpdateStepWidget(*m_pclStepWidget, m_eStep, I_PAGES, m_eStep == DCMax);
 }
 
 void CValveSetupGui::vUpdateHomePage()

@@ -18,6 +18,7 @@ class CMaxDutyCycleWidget;
 class CMinDutyCycleWidget;
 class CNumericEntryWidget;
 class COrvaneConfigData;
+class COrvaneConfigDataValues;
 class CWizardStepWidget;
 class QStackedWidget;
 
@@ -99,13 +100,17 @@ private:
     void vCreateValveFreqPage();
     void vCreateDCLeftPage();
     void vCreateDCRightPage();
+    // A minimum-duty page of a side (0 left, 1 right) added to the stack: its
+    // value to pfnSend and to the store's pfnStore, its test to the footer.
+    CMinDutyCycleWidget* pclCreateMinDutyPage(int iSide, float fValue, int iSetting,
+                                              void (CValveSetupGui::*pfnSend)(float),
+                                              void (COrvaneConfigDataValues::*pfnStore)(float));
     void vCreateDCMaxPage();
     // The footer's enabling follows the page's test.
     template <class TPage>
     void vConnectCalibration(TPage* pclPage);
     void vCreateWizardControls();
     void vUpdateHomePage();
-    void vUpdateStepWidget();
     QString clHelpTitle() const;
     QString clHelpText() const;
 
