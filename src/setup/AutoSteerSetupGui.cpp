@@ -95,8 +95,8 @@ void CAutoSteerSetupGui::vCreateAutoSteerEnablePage()
                                            &CAutoSteerSetupGui::vASEnableChanged));
     bOkay = bOkay && static_cast<bool>(connect(m_pclEnablePage, &CRadioButtonSelectorWidget::IconReleased, this,
                                                &CAutoSteerSetupGui::vShowHelp));
-    bOkay = bOkay && static_cast<bool>(
-                         connect(this, &CAutoSteerSetupGui::SetAutoSteerEnabled, &m_rclCfg, &CValues::vSetAutosteerEnable));
+    bOkay = bOkay && static_cast<bool>(connect(this, &CAutoSteerSetupGui::SetAutoSteerEnabled, &m_rclCfg,
+                                               &CValues::vSetAutosteerEnable));
     assert(bOkay);
     (void)bOkay;
 }

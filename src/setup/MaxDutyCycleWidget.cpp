@@ -49,8 +49,9 @@ void CMaxDutyCycleWidget::vLayoutControls()
     pclRow->addLayout(pclValueColumn);
 
     m_pclDetailDisplay = new CDetailDisplayWidget(0, this);
-    m_pclDetailDisplay->pclGetButton()->vSetIcon(WizardSteps::clGetIcon(":/images/rwk_dc_max.svg", ValveTest::I_PAGE_ICON),
-                                                 GuiHelpers::clGetScaledSize(ValveTest::I_PAGE_ICON));
+    const QSize clIconSize = GuiHelpers::clGetScaledSize(ValveTest::I_PAGE_ICON);
+    m_pclDetailDisplay->pclGetButton()->vSetIcon(
+        WizardSteps::clGetIcon(":/images/rwk_dc_max.svg", ValveTest::I_PAGE_ICON), clIconSize);
 
     m_iDecimals = std::max(m_iDecimals, 0);
     m_fValue = std::min(std::max(m_fValue, m_fMinimum), m_fMaximum);
@@ -69,8 +70,8 @@ void CMaxDutyCycleWidget::vLayoutControls()
     m_pclTest->vConnectPage(this);
     bool bOkay = static_cast<bool>(connect(m_pclDetailDisplay, qOverload<>(&CDetailDisplayWidget::ButtonReleased),
                                                this, &CMaxDutyCycleWidget::IconReleased));
-    bOkay = bOkay && static_cast<bool>(
-                         connect(m_pclPlusButton, &QAbstractButton::released, this, &CMaxDutyCycleWidget::vPlusButtonPressed));
+    bOkay = bOkay && static_cast<bool>(connect(m_pclPlusButton, &QAbstractButton::released, this,
+                                               &CMaxDutyCycleWidget::vPlusButtonPressed));
     bOkay = bOkay && static_cast<bool>(connect(m_pclMinusButton, &QAbstractButton::released, this,
                                                &CMaxDutyCycleWidget::vMinusButtonPressed));
     assert(bOkay);

@@ -28,8 +28,9 @@ CMinDutyCycleWidget::CMinDutyCycleWidget(int iSide, float fValue, float fMinimum
     pclOuter->addLayout(m_pclLayout);
     setLayout(pclOuter);
     vSetTitle();
-    const bool bOkay = static_cast<bool>(connect(&PowerNotifier::clPowerNotifier(), &PowerNotifier::CPowerNotifier::PowerDown,
-                                                 this, &CMinDutyCycleWidget::vHandlePowerDown));
+    const bool bOkay = static_cast<bool>(connect(&PowerNotifier::clPowerNotifier(),
+                                                 &PowerNotifier::CPowerNotifier::PowerDown, this,
+                                                 &CMinDutyCycleWidget::vHandlePowerDown));
     assert(bOkay);
     (void)bOkay;
 }
@@ -50,8 +51,8 @@ void CMinDutyCycleWidget::vCreatePickListControl(float fValue, float fMinimum, f
                                                  int iDecimals)
 {
     m_pclValueList = new CNumericListWidget(fValue, fMinimum, fMaximum, fStep, iDecimals, this);
-    m_pclValueList->vSetIcon(WizardSteps::clGetIcon(m_iSide == 0 ? ":/images/rwk_dc_left.svg" : ":/images/rwk_dc_right.svg",
-                                                    ValveTest::I_PAGE_ICON));
+    const char* pcIcon = m_iSide == 0 ? ":/images/rwk_dc_left.svg" : ":/images/rwk_dc_right.svg";
+    m_pclValueList->vSetIcon(WizardSteps::clGetIcon(pcIcon, ValveTest::I_PAGE_ICON));
     m_pclValueList->vSetAutoRepeat(true);
     bool bOkay = static_cast<bool>(
         connect(m_pclValueList, &CNumericListWidget::ValueChanged, this, &CMinDutyCycleWidget::ValueChanged));

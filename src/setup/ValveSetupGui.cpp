@@ -109,8 +109,8 @@ void CValveSetupGui::vCreateValveFreqPage()
     m_pclStack->addWidget(m_pclValveFreqPage);
     bool bOkay = static_cast<bool>(connect(m_pclValveFreqPage, &CNumericEntryWidget::ValueChanged, this,
                                            &CValveSetupGui::vValveFreqChanged));
-    bOkay = bOkay && static_cast<bool>(
-                         connect(m_pclValveFreqPage, &CNumericEntryWidget::IconReleased, this, &CValveSetupGui::vShowHelp));
+    bOkay = bOkay && static_cast<bool>(connect(m_pclValveFreqPage, &CNumericEntryWidget::IconReleased, this,
+                                               &CValveSetupGui::vShowHelp));
     bOkay = bOkay && static_cast<bool>(
                          connect(this, &CValveSetupGui::SetValveFreq, &m_rclCfg, &CValues::vSetAutosteerValveFrequency));
     assert(bOkay);
@@ -169,8 +169,8 @@ void CValveSetupGui::vCreateDCMaxPage()
         connect(m_pclDCMaxPage, &CMaxDutyCycleWidget::ValueChanged, this, &CValveSetupGui::vDCMaxChanged));
     bOkay = bOkay && static_cast<bool>(
                          connect(m_pclDCMaxPage, &CMaxDutyCycleWidget::IconReleased, this, &CValveSetupGui::vShowHelp));
-    bOkay = bOkay && static_cast<bool>(
-                         connect(m_pclDCMaxPage, &CMaxDutyCycleWidget::ValueChanged, &m_rclCfg, &CValues::vSetAutosteerMaxDuty));
+    bOkay = bOkay && static_cast<bool>(connect(m_pclDCMaxPage, &CMaxDutyCycleWidget::ValueChanged, &m_rclCfg,
+                                               &CValues::vSetAutosteerMaxDuty));
     vConnectCalibration(m_pclDCMaxPage);
     assert(bOkay);
     (void)bOkay;
@@ -211,7 +211,8 @@ void CValveSetupGui::vProcessInput(ESymbols eSymbol)
 
 void CValveSetupGui::vUpdateHomePage()
 {
-    m_pclHomeButtons->vSetButtonDetail(ValveFreq, QStringLiteral("%1").arg(m_rclCfg.iGetAutosteerValveFrequency(), 0, 10));
+    m_pclHomeButtons->vSetButtonDetail(ValveFreq,
+                                       QStringLiteral("%1").arg(m_rclCfg.iGetAutosteerValveFrequency(), 0, 10));
     m_pclHomeButtons->vSetButtonDetail(
         DCLeft, QStringLiteral("%L1").arg(static_cast<double>(m_rclCfg.fGetAutosteerMinDutyLeft()), 0, 'f', 1));
     m_pclHomeButtons->vSetButtonDetail(

@@ -144,7 +144,8 @@ public:
         }
         return astr;
     }
-    void vMark() { m_clLog.vMark(); }
+    // Everything sent so far lies behind the mark, also what is still on its way.
+    void vMark() { (void)astrHeard(); }
 
 private:
     TestSupport::CModuleLog m_clLog;

@@ -170,8 +170,10 @@ TEST_F(SteerWizards, DutyCyclePagesSendEachChangeAndStoreIt)
         // Up on a minimum page, minus on the maximum page.
         if (st.iEntry == ValveSetupGui::DCMax)
             vTap(rcl.pclGetDCMaxPage()->pclGetMinusButton());
+        else if (st.iEntry == ValveSetupGui::DCLeft)
+            vUp(rcl.pclGetDCLeftPage()->pclGetValueList());
         else
-            vUp((st.iEntry == ValveSetupGui::DCLeft ? rcl.pclGetDCLeftPage() : rcl.pclGetDCRightPage())->pclGetValueList());
+            vUp(rcl.pclGetDCRightPage()->pclGetValueList());
         EXPECT_EQ(m_clRecord.astrHeard(ASTR_VALVE), st.astrSent);
         EXPECT_EQ(st.fnStored(), st.fStored);
         rcl.vResetToHomeStep();
