@@ -16,6 +16,7 @@
 #include "guikit/PopupMessage.h"
 #include "guikit/FormWidget.h"
 #include "model/OrvaneConfigData.h"
+#include "notifiers/GPSNotifier.h"
 #include "providers/SwmProvider.h"
 #include "setup/WizardStepWidget.h"
 
@@ -73,6 +74,23 @@ public:
 private:
     bool m_bSettleCableProbe;
     std::unique_ptr<TestSupport::CCanMuxd> m_pclMux;
+};
+
+// boardsim as the GPS driver for the whole program, up before the GPS
+// notifier (made with the first model) opens the driver. Register it after
+// the setup environment.
+class CGpsDriverEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        m_pclSim = std::make_unique<TestSupport::CBoardSim>();
+        ASSERT_TRUE(m_pclSim->bReady());
+        GPSNotifier::clGPSNotifier();
+    }
+    void TearDown() override { m_pclSim.reset(); }
+
+private:
+    std::unique_ptr<TestSupport::CBoardSim> m_pclSim;
 };
 
 // In each test program, after the includes.
