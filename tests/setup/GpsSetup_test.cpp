@@ -87,14 +87,6 @@ protected:
             return "wait|" + pclWait->pclGetFormWidget()->clGetText().toStdString();
         return strShownHelp();
     }
-    // The whole screen (overlays included): pictures/setup/<name>_<variant>.png.
-    void vKeepScreen(const QString& clName)
-    {
-        QCoreApplication::processEvents();
-        const QString clFile = KitTest::clPicturesDir() +
-                               QStringLiteral("/%1_%2.png").arg(clName, GuiHelpers::clGetScreenTypeName());
-        EXPECT_TRUE(pclHost()->grab().save(clFile, "PNG")) << clFile.toStdString();
-    }
     // Runs fn on the first pass of the runner's own event loop.
     static void vInsideTheWait(CGpsSetupGui& rcl, std::function<void()> fn)
     {
@@ -237,7 +229,7 @@ TEST_F(GpsSetup, ReleasingInternalSavesThenRestartsTheRelayUnderTheWaitMessage)
     vInsideTheWait(*pclWizard, [&] {
         bRunningMeanwhile = pclWizard->pclGetRelayRestart()->bIsRunning();
         strShownMeanwhile = strShownOverlayText();
-        vKeepScreen("gps_restart_wait");
+        vKeepScreenPicture("gps_restart_wait");
         vTap(pclWizard->pclGetStepWidget()->pclGetForwardButton()); // dropped
     });
     vTap(pclPortButton(*pclWizard, 1));
@@ -346,7 +338,7 @@ TEST_F(GpsSetup, AFailedSaveOrRestartIsReportedAndTheChoiceStays)
         EXPECT_EQ(rclCfg().eGetGpsPort(), KSFamilyCommon::GpsPortExternal);
         EXPECT_EQ(iCheckedPort(*pclWizard), 2);
         if (*st.pcPopup != '\0') {
-            vKeepScreen("gps_restart_error");
+            vKeepScreenPicture("gps_restart_error");
             EXPECT_TRUE(COverlayManager::pclGetInstance()->bCloseShownOverlay());
         }
         ::setenv("ORVANE_BOARD_ROOT", strProcessRoot.c_str(), 1);
@@ -411,7 +403,7 @@ TEST_F(GpsSetup, HelpOfEveryPage)
         vTap(pclPage->findChild<CDetailDisplayWidget*>()->pclGetButton());
         EXPECT_EQ(strShownHelp(), st.second);
         if (st.first == GpsSetupGui::Status)
-            vKeepScreen("gps_status_help");
+            vKeepScreenPicture("gps_status_help");
         ASSERT_TRUE(COverlayManager::pclGetInstance()->bCloseShownOverlay());
         pclWizard->vResetToHomeStep();
     }
