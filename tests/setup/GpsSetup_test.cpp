@@ -28,6 +28,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <unistd.h>
 #include <vector>
 
 using namespace SetupTest;
@@ -287,22 +288,30 @@ TEST_F(GpsSetup, AFailedSaveOrRestartIsReportedAndTheChoiceStays)
         const char* pcScript; // nullptr: none installed
         mode_t uiMode;
         const char* pcRootBelow; // a board root below the process's, "" for the process's
+        const char* pcTweak;     // "link": the script a symbolic link to one that would run; "owner": given away
         bool bSaveFails;
         const char* pcOutcome;
         const char* pcPopup; // "" for none
     };
     const SRow astRows[] = {
-        {"done", "#!/bin/sh\nexit 0\n", 0755, "", false, "exit 0", ""},
-        {"a root with a blank", "#!/bin/sh\n[ \"$1\" = restart ] || exit 9\nexit 0\n", 0755, "/board root", false,
+        {"done", "#!/bin/sh\nexit 0\n", 0755, "", "", false, "exit 0", ""},
+        {"a root with a blank", "#!/bin/sh\n[ \"$1\" = restart ] || exit 9\nexit 0\n", 0755, "/board root", "", false,
          "exit 0", ""},
-        {"missing", nullptr, 0, "", false, "missing", "Error|The GPS receiver could not be restarted (missing)."},
-        {"writable by others", "#!/bin/sh\nexit 0\n", 0777, "", false, "refused, writable by others",
+        {"missing", nullptr, 0, "", "", false, "missing", "Error|The GPS receiver could not be restarted (missing)."},
+        {"writable by others", "#!/bin/sh\nexit 0\n", 0777, "", "", false, "refused, writable by others",
          "Error|The GPS receiver could not be restarted (refused, writable by others)."},
-        {"exit 3", "#!/bin/sh\nexit 3\n", 0755, "", false, "exit 3",
+        {"a link", "#!/bin/sh\nexit 0\n", 0755, "", "link", false, "refused, not a regular file",
+         "Error|The GPS receiver could not be restarted (refused, not a regular file)."},
+        {"another user's", "#!/bin/sh\nexit 0\n", 0755, "", "owner", false, "refused, not owned by root or this user",
+         "Error|The GPS receiver could not be restarted (refused, not owned by root or this user)."},
+        {"not executable", "#!/bin/sh\nexit 0\n", 0644, "", "", false, "not started, execvp: Permission denied",
+         "Error|The GPS receiver could not be restarted (not started, execvp: Permission denied)."},
+        {"exit 3", "#!/bin/sh\nexit 3\n", 0755, "", "", false, "exit 3",
          "Error|The GPS receiver could not be restarted (exit 3)."},
-        {"signal", "#!/bin/sh\nkill -TERM $$\n", 0755, "", false, "signal 15",
+        {"signal", "#!/bin/sh\nkill -TERM $$\n", 0755, "", "", false, "signal 15",
          "Error|The GPS receiver could not be restarted (signal 15)."},
-        {"save fails", "#!/bin/sh\nexit 0\n", 0755, "/unsaved", true, "exit 0", "Error|The settings could not be saved."},
+        {"save fails", "#!/bin/sh\nexit 0\n", 0755, "/unsaved", "", true, "exit 0",
+         "Error|The settings could not be saved."},
     };
     const std::string strProcessRoot = TestSupport::rclProcessBoardRoot().strRoot();
     const auto strConsole = [&] { return TestSupport::strReadFile(strProcessRoot + "/dev/console"); };
@@ -316,8 +325,16 @@ TEST_F(GpsSetup, AFailedSaveOrRestartIsReportedAndTheChoiceStays)
         TestSupport::vClearInitdRecord();
         std::error_code ec;
         std::filesystem::remove(BoardPath::strHostPath(PC_SCRIPT), ec);
+        std::filesystem::remove(BoardPath::strHostPath(PC_SCRIPT) + ".real", ec);
+        const std::string strScript = BoardPath::strHostPath(PC_SCRIPT);
         if (st.pcScript != nullptr) {
             ASSERT_TRUE(TestSupport::bInstallInitScript(PC_SCRIPT, st.pcScript, st.uiMode));
+        }
+        if (std::string(st.pcTweak) == "link") {
+            std::filesystem::rename(strScript, strScript + ".real");
+            std::filesystem::create_symlink(strScript + ".real", strScript);
+        } else if (std::string(st.pcTweak) == "owner" && ::chown(strScript.c_str(), 4321, 4321) != 0) {
+            continue; // only root gives a file away
         }
         if (st.bSaveFails) { // a file where the settings' folder belongs
             std::filesystem::create_directories(KSFamily::clGetDataDirectory());
