@@ -33,7 +33,8 @@ void vRecord(const std::string& strBoardScript, const std::string& strAction, co
     const std::string strDir = BoardPath::strHostPath("/sim");
     if (!BoardPath::bMakeDirs(strDir))
         return;
-    const int iFd = ::open((strDir + "/initd.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const int iFd =
+        ::open((strDir + "/initd.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (iFd < 0)
         return;
     const std::string strLine = strBoardScript + " " + strAction + ": " + strOutcome + "\n";

@@ -104,12 +104,6 @@ QString clRateText(const QString& clFormat, int32_t iPeriodMs)
     return clFormat.arg(std::lround(1000.0 / static_cast<double>(iPeriodMs)));
 }
 
-void vAssertConnected(bool bOkay)
-{
-    assert(bOkay);
-    (void)bOkay;
-}
-
 } // namespace
 
 CGpsSetupGui::CGpsSetupGui(QWidget* pclParent) : CSetupGui(pclParent)
@@ -134,7 +128,8 @@ CGpsSetupGui::CGpsSetupGui(QWidget* pclParent) : CSetupGui(pclParent)
     bOkay = connect(&OrvaneConfigData::clCfg(), &COrvaneConfigDataValues::GpsRequirement, this,
                     &CGpsSetupGui::vHandleGpsRequirementChanged) &&
             bOkay;
-    vAssertConnected(bOkay);
+    assert(bOkay);
+    (void)bOkay;
 
     vRetranslate();
     vSetStep(Home);
@@ -177,7 +172,8 @@ void CGpsSetupGui::vCreateTypePage()
     bOkay = connect(this, &CGpsSetupGui::SetGpsType, &OrvaneConfigData::clCfg(),
                     &COrvaneConfigDataValues::vSetGpsRequirement) &&
             bOkay;
-    vAssertConnected(bOkay);
+    assert(bOkay);
+    (void)bOkay;
 }
 
 void CGpsSetupGui::vCreatePortPage()
@@ -191,9 +187,11 @@ void CGpsSetupGui::vCreatePortPage()
     bool bOkay = static_cast<bool>(
         connect(m_pclPortPage, &CRadioButtonSelectorWidget::ButtonReleased, this, &CGpsSetupGui::vPortChanged));
     bOkay = connect(m_pclPortPage, &CRadioButtonSelectorWidget::IconReleased, this, &CGpsSetupGui::vShowHelp) && bOkay;
-    bOkay = connect(this, &CGpsSetupGui::SetGpsPort, &OrvaneConfigData::clCfg(), &COrvaneConfigDataValues::vSetGpsPort) &&
-            bOkay;
-    vAssertConnected(bOkay);
+    bOkay =
+        connect(this, &CGpsSetupGui::SetGpsPort, &OrvaneConfigData::clCfg(), &COrvaneConfigDataValues::vSetGpsPort) &&
+        bOkay;
+    assert(bOkay);
+    (void)bOkay;
 }
 
 void CGpsSetupGui::vCreateStatusPage()
@@ -207,8 +205,10 @@ void CGpsSetupGui::vCreateStatusPage()
     m_pclStatusPage = new CCustomLabelDisplayWidget(aclLabels, m_pclStack);
     m_pclStack->addWidget(m_pclStatusPage);
     m_pclStatusPage->vSetIcon(WizardSteps::clGetIcon(":/images/gps_status.svg", I_PAGE_ICON));
-    vAssertConnected(static_cast<bool>(
-        connect(m_pclStatusPage, &CCustomLabelDisplayWidget::IconReleased, this, &CGpsSetupGui::vShowHelp)));
+    const bool bOkay = static_cast<bool>(
+        connect(m_pclStatusPage, &CCustomLabelDisplayWidget::IconReleased, this, &CGpsSetupGui::vShowHelp));
+    assert(bOkay);
+    (void)bOkay;
 }
 
 void CGpsSetupGui::vCreateWizardControls()
@@ -391,7 +391,8 @@ void CGpsSetupGui::vUpdateStatusPage()
     if (m_stVTG.ucValid == 1 && m_stVTG.iPeriodMs != 0)
         aclLines[VtgRateLine] = clRateText(tr("VTG Rate: %1 Hz"), m_stVTG.iPeriodMs);
     const int iReceiver = KSFamily::GPS::iGetReceiverType();
-    aclLines[ReceiverLine] = tr("Receiver: %1").arg(iReceiver >= 0 && iReceiver <= 5 ? QString::number(iReceiver) : QString());
+    aclLines[ReceiverLine] =
+        tr("Receiver: %1").arg(iReceiver >= 0 && iReceiver <= 5 ? QString::number(iReceiver) : QString());
     for (int iLine = 0; iLine < StatusLineCount; ++iLine)
         m_pclStatusPage->vSetLabelText(iLine, aclLines[iLine]);
 }

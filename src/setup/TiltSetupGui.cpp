@@ -58,12 +58,6 @@ constexpr int I_PAGES_OFF = 1;
 constexpr int I_HOME_ICON = 8;
 constexpr int I_PAGE_ICON = 17;
 
-void vAssertConnected(bool bOkay)
-{
-    assert(bOkay);
-    (void)bOkay;
-}
-
 // The module records the position the vehicle stands in now.
 void vRecordLevelPosition(EFieldLevelSteps eStep)
 {
@@ -111,7 +105,8 @@ void CTiltSetupGui::vCreateHomePage()
 
 void CTiltSetupGui::vCreateTiltEnablePage()
 {
-    const QList<CCustomRadioButton*> aclButtons{new CCustomRadioButton(I_RADIO_ON), new CCustomRadioButton(I_RADIO_OFF)};
+    const QList<CCustomRadioButton*> aclButtons{new CCustomRadioButton(I_RADIO_ON),
+                                                new CCustomRadioButton(I_RADIO_OFF)};
     m_pclTiltEnablePage = new CRadioButtonSelectorWidget(aclButtons, m_pclStack);
     m_pclStack->addWidget(m_pclTiltEnablePage);
     m_pclTiltEnablePage->vSetIcon(WizardSteps::clGetIcon(":/images/tilt.svg", I_PAGE_ICON));
@@ -126,7 +121,8 @@ void CTiltSetupGui::vCreateTiltEnablePage()
     bOkay = connect(this, &CTiltSetupGui::SetTiltCorrectionsEnabled, &OrvaneConfigData::clCfg(),
                     &COrvaneConfigDataValues::vSetTiltCorrectionEnabled) &&
             bOkay;
-    vAssertConnected(bOkay);
+    assert(bOkay);
+    (void)bOkay;
 }
 
 COkayButtonWidget* CTiltSetupGui::pclCreateLevelPage(const char* pcIcon)
@@ -137,7 +133,8 @@ COkayButtonWidget* CTiltSetupGui::pclCreateLevelPage(const char* pcIcon)
     bool bOkay = static_cast<bool>(
         connect(pclPage, &COkayButtonWidget::OkayButtonClicked, this, &CTiltSetupGui::vNextStep));
     bOkay = connect(pclPage, &COkayButtonWidget::IconClicked, this, &CTiltSetupGui::vShowHelp) && bOkay;
-    vAssertConnected(bOkay);
+    assert(bOkay);
+    (void)bOkay;
     return pclPage;
 }
 

@@ -73,12 +73,6 @@ double dStoredBoomBackset()
     return rclCfg.bGetAntennaBehind() ? -dDistance : dDistance;
 }
 
-void vAssertConnected(bool bOkay)
-{
-    assert(bOkay);
-    (void)bOkay;
-}
-
 } // namespace
 
 CVehicleSetupGui::CVehicleSetupGui(QWidget* pclParent)
@@ -96,7 +90,8 @@ CVehicleSetupGui::CVehicleSetupGui(QWidget* pclParent)
     bOkay = connect(this, &CVehicleSetupGui::SetBoomBackset, &clSignaller(),
                     &OrvaneSignaller::CSignaller::vSetBoomBackset) &&
             bOkay;
-    vAssertConnected(bOkay);
+    assert(bOkay);
+    (void)bOkay;
     vSetStep(Home);
     vRetranslate();
     // From here on the model follows through SetBoomBackset.
@@ -135,7 +130,8 @@ void CVehicleSetupGui::vCreateVehicleTypePage()
     bOkay = connect(this, &CVehicleSetupGui::SetVehicleType, &OrvaneConfigData::clCfg(),
                     &CValues::vSetAutosteerVehicleType) &&
             bOkay;
-    vAssertConnected(bOkay);
+    assert(bOkay);
+    (void)bOkay;
 }
 
 void CVehicleSetupGui::vCreateDirToBoomPage()
@@ -145,9 +141,11 @@ void CVehicleSetupGui::vCreateDirToBoomPage()
     bool bOkay = static_cast<bool>(
         connect(m_pclDirToBoomPage, &CPickListWidget::ItemChanged, this, &CVehicleSetupGui::vDirToBoomChanged));
     bOkay = connect(m_pclDirToBoomPage, &CPickListWidget::IconReleased, this, &CVehicleSetupGui::vShowHelp) && bOkay;
-    bOkay = connect(this, &CVehicleSetupGui::SetAntennaBehind, &OrvaneConfigData::clCfg(), &CValues::vSetAntennaBehind) &&
-            bOkay;
-    vAssertConnected(bOkay);
+    bOkay =
+        connect(this, &CVehicleSetupGui::SetAntennaBehind, &OrvaneConfigData::clCfg(), &CValues::vSetAntennaBehind) &&
+        bOkay;
+    assert(bOkay);
+    (void)bOkay;
 }
 
 CNumericEntryWidget* CVehicleSetupGui::pclCreateLengthEntry(float fValue, int iSetting, const char* pcIcon)
@@ -159,8 +157,10 @@ CNumericEntryWidget* CVehicleSetupGui::pclCreateLengthEntry(float fValue, int iS
                                 DisplayFactors::D_FEET_PER_METRE, m_bUseMetric, m_pclStack);
     pclEntry->vSetIcon(WizardSteps::clGetIcon(pcIcon, I_PAGE_ICON));
     m_pclStack->addWidget(pclEntry);
-    vAssertConnected(
-        static_cast<bool>(connect(pclEntry, &CNumericEntryWidget::IconReleased, this, &CVehicleSetupGui::vShowHelp)));
+    const bool bOkay =
+        static_cast<bool>(connect(pclEntry, &CNumericEntryWidget::IconReleased, this, &CVehicleSetupGui::vShowHelp));
+    assert(bOkay);
+    (void)bOkay;
     return pclEntry;
 }
 
@@ -170,9 +170,11 @@ void CVehicleSetupGui::vCreateDistToBoomPage()
         pclCreateLengthEntry(OrvaneConfigData::clCfg().fGetAntennaOffset(), CValues::I_ANTENNA_OFFSET, PC_BOOM_ICON);
     bool bOkay = static_cast<bool>(connect(m_pclDistToBoomPage, &CNumericEntryWidget::ValueChanged, this,
                                            &CVehicleSetupGui::vDistToBoomChanged));
-    bOkay = connect(this, &CVehicleSetupGui::SetAntennaOffset, &OrvaneConfigData::clCfg(), &CValues::vSetAntennaOffset) &&
-            bOkay;
-    vAssertConnected(bOkay);
+    bOkay =
+        connect(this, &CVehicleSetupGui::SetAntennaOffset, &OrvaneConfigData::clCfg(), &CValues::vSetAntennaOffset) &&
+        bOkay;
+    assert(bOkay);
+    (void)bOkay;
 }
 
 void CVehicleSetupGui::vCreateAntHeightPage()
@@ -184,7 +186,8 @@ void CVehicleSetupGui::vCreateAntHeightPage()
     bOkay = connect(this, &CVehicleSetupGui::SetAntennaHeight, &OrvaneConfigData::clCfg(),
                     &CValues::vSetTiltAntennaHeight) &&
             bOkay;
-    vAssertConnected(bOkay);
+    assert(bOkay);
+    (void)bOkay;
 }
 
 void CVehicleSetupGui::vCreateWizardControls()
@@ -250,8 +253,8 @@ void CVehicleSetupGui::vUpdateHomePage()
     m_pclHomeButtons->vSetButtonDetail(AntHeight, clLength(rclCfg.fGetTiltAntennaHeight()));
     const bool bForward = rclCfg.bGetAntennaBehind();
     m_pclHomeButtons->vSetButtonDetail(DirToBoom, bForward ? tr("Forward") : tr("Back"));
-    m_pclHomeButtons->vSetButtonIcon(DirToBoom,
-                                     WizardSteps::clGetIcon(bForward ? PC_FORWARD_ICON : PC_BACKWARD_ICON, I_HOME_ICON));
+    m_pclHomeButtons->vSetButtonIcon(
+        DirToBoom, WizardSteps::clGetIcon(bForward ? PC_FORWARD_ICON : PC_BACKWARD_ICON, I_HOME_ICON));
     m_pclHomeButtons->vSetButtonDetail(DistToBoom, clLength(rclCfg.fGetAntennaOffset()));
 }
 

@@ -73,8 +73,9 @@ TEST_F(GpsScenario, TheChosenPortsReceiverIsConfiguredAndFeedsTheStatusPage)
     TestSupport::CConsoleLog clLog;
     TestSupport::CControlNodeSink clControl;
     ASSERT_TRUE(clControl.bStoreZDA());
-    ASSERT_TRUE(TestSupport::bRunEventsUntil([&] { return clLog.strText().find("$PVLT,Sync time using ZDA") != std::string::npos; }))
-        << clLog.strText();
+    ASSERT_TRUE(TestSupport::bRunEventsUntil([&] {
+        return clLog.strText().find("$PVLT,Sync time using ZDA") != std::string::npos;
+    })) << clLog.strText();
 
     auto pclWizard = pclShowWizard<CGpsSetupGui>();
     vTap(pclWizard->pclGetHomeButtons()->pclGetButton(GpsSetupGui::Port));
@@ -93,7 +94,8 @@ TEST_F(GpsScenario, TheChosenPortsReceiverIsConfiguredAndFeedsTheStatusPage)
     EXPECT_TRUE(TestSupport::bRunEventsUntil(
         [&] {
             const std::vector<std::string> astr = astrStatus(*pclWizard);
-            return astr[CGpsSetupGui::ReceiverLine] == "Receiver: 4" && astr[CGpsSetupGui::GgaRateLine] == "GGA Rate: 5 Hz" &&
+            return astr[CGpsSetupGui::ReceiverLine] == "Receiver: 4" &&
+                   astr[CGpsSetupGui::GgaRateLine] == "GGA Rate: 5 Hz" &&
                    astr[CGpsSetupGui::VtgRateLine] == "VTG Rate: 5 Hz";
         },
         10000))
@@ -113,7 +115,8 @@ TEST_F(GpsScenario, TheChosenPortsReceiverIsConfiguredAndFeedsTheStatusPage)
     EXPECT_TRUE(TestSupport::bRunEventsUntil(
         [&] {
             const std::vector<std::string> astr = astrStatus(*pclWizard);
-            return astr[CGpsSetupGui::ReceiverLine] == "Receiver: 5" && astr[CGpsSetupGui::GgaRateLine] == "GGA Rate: 5 Hz" &&
+            return astr[CGpsSetupGui::ReceiverLine] == "Receiver: 5" &&
+                   astr[CGpsSetupGui::GgaRateLine] == "GGA Rate: 5 Hz" &&
                    astr[CGpsSetupGui::VtgRateLine] == "VTG Rate: 5 Hz";
         },
         10000))

@@ -172,7 +172,8 @@ inline std::string strFooter(const CWizardStepWidget& rclFooter)
                          : bSameImage(clIcon, ":/images/arrow_right_green.svg") ? "arrow"
                                                                                  : "?";
     std::ostringstream cl;
-    cl << rclFooter.pclGetStepLabel()->text().toStdString() << (rclFooter.pclGetBackButton()->isHidden() ? " -" : " back")
+    cl << rclFooter.pclGetStepLabel()->text().toStdString()
+       << (rclFooter.pclGetBackButton()->isHidden() ? " -" : " back")
        << (rclFooter.pclGetStepLabel()->isHidden() ? " -" : " counter")
        << (rclFooter.pclGetForwardButton()->isHidden() ? " hidden" : "") << ' ' << pcIcon;
     return cl.str();

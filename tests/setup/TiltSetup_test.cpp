@@ -27,7 +27,8 @@ using TiltSetupGui::CTiltSetupGui;
 namespace {
 
 const bool s_bEnvironment = bRegisterEnvironment(false);
-::testing::Environment* const s_pclModules = ::testing::AddGlobalTestEnvironment(new CModuleEnvironment({"-s", "tilt"}));
+::testing::Environment* const s_pclModules =
+    ::testing::AddGlobalTestEnvironment(new CModuleEnvironment({"-s", "tilt"}));
 
 class TiltSetup : public CWizardTest {
 protected:
@@ -147,8 +148,8 @@ TEST_F(TiltSetup, HelpOfEveryPage)
                                     "Calibration.  Position the vehicle on a level surface and press \"OK\" to advance "
                                     "to the next step."},
         {TiltSetupGui::LevelStep_2,
-         "Level Tilt Position Two|Note: Antenna Height must be entered prior to Tilt Calibration.  Turn the vehicle 180 "
-         "degrees and reposition the vehicle at the same location.  Press \"OK\" to record the level position."},
+         "Level Tilt Position Two|Note: Antenna Height must be entered prior to Tilt Calibration.  Turn the vehicle "
+         "180 degrees and reposition the vehicle at the same location.  Press \"OK\" to record the level position."},
         {TiltSetupGui::Finish, "Tilt Calibration Completed|Press OK to continue"},
     };
     for (const auto& st : astPages) {

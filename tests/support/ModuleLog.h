@@ -31,7 +31,8 @@ public:
         return astr;
     }
     // Those that start with one of the prefixes ("14" engage, "00" mask, ...).
-    std::vector<std::string> astrPayloads(const std::string& strModule, const std::vector<std::string>& astrPrefixes) const
+    std::vector<std::string> astrPayloads(const std::string& strModule,
+                                          const std::vector<std::string>& astrPrefixes) const
     {
         std::vector<std::string> astr;
         for (const std::string& str : astrPayloads(strModule))
