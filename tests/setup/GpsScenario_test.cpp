@@ -78,6 +78,17 @@ TEST_F(GpsScenario, TheChosenPortsReceiverIsConfiguredAndFeedsTheStatusPage)
     })) << clLog.strText();
 
     auto pclWizard = pclShowWizard<CGpsSetupGui>();
+    // Both sentences at the 5 Hz the receiver was told, from the receiver the line names.
+    const auto bStatusShows = [&](const std::string& strReceiverLine) {
+        return TestSupport::bRunEventsUntil(
+            [&] {
+                const std::vector<std::string> astr = astrStatus(*pclWizard);
+                return astr[CGpsSetupGui::ReceiverLine] == strReceiverLine &&
+                       astr[CGpsSetupGui::GgaRateLine] == "GGA Rate: 5 Hz" &&
+                       astr[CGpsSetupGui::VtgRateLine] == "VTG Rate: 5 Hz";
+            },
+            10000);
+    };
     vTap(pclWizard->pclGetHomeButtons()->pclGetButton(GpsSetupGui::Port));
     vTap(pclWizard->pclGetPortPage()->pclGetButton(2)); // "External": the restart runs till the tap returns
     EXPECT_EQ(TestSupport::astrInitdRecord(),
@@ -91,14 +102,7 @@ TEST_F(GpsScenario, TheChosenPortsReceiverIsConfiguredAndFeedsTheStatusPage)
 
     vTap(pclWizard->pclGetStepWidget()->pclGetForwardButton());
     ASSERT_EQ(pclWizard->eGetStep(), GpsSetupGui::Status);
-    EXPECT_TRUE(TestSupport::bRunEventsUntil(
-        [&] {
-            const std::vector<std::string> astr = astrStatus(*pclWizard);
-            return astr[CGpsSetupGui::ReceiverLine] == "Receiver: 4" &&
-                   astr[CGpsSetupGui::GgaRateLine] == "GGA Rate: 5 Hz" &&
-                   astr[CGpsSetupGui::VtgRateLine] == "VTG Rate: 5 Hz";
-        },
-        10000))
+    EXPECT_TRUE(bStatusShows("Receiver: 4"))
         << ::testing::PrintToString(astrStatus(*pclWizard)) << strProgramLogs();
     EXPECT_EQ(astrStatus(*pclWizard)[CGpsSetupGui::SatellitesLine], "Num Sats: 8");
 
@@ -112,14 +116,7 @@ TEST_F(GpsScenario, TheChosenPortsReceiverIsConfiguredAndFeedsTheStatusPage)
     EXPECT_EQ(clExternal.astrCommands().size(), uiExternalCommands) << "the unchosen receiver was talked to";
 
     vTap(pclWizard->pclGetStepWidget()->pclGetForwardButton());
-    EXPECT_TRUE(TestSupport::bRunEventsUntil(
-        [&] {
-            const std::vector<std::string> astr = astrStatus(*pclWizard);
-            return astr[CGpsSetupGui::ReceiverLine] == "Receiver: 5" &&
-                   astr[CGpsSetupGui::GgaRateLine] == "GGA Rate: 5 Hz" &&
-                   astr[CGpsSetupGui::VtgRateLine] == "VTG Rate: 5 Hz";
-        },
-        10000))
+    EXPECT_TRUE(bStatusShows("Receiver: 5"))
         << ::testing::PrintToString(astrStatus(*pclWizard)) << strProgramLogs();
     vKeepPicture(*pclWizard, "gps_scenario_status");
 
