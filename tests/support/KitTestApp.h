@@ -4,6 +4,8 @@
 // records, and the folder for pictures.
 #pragma once
 
+#include "PicturesDir.h"
+
 #include "guikit/SoundPlayer.h"
 
 #include <gtest/gtest.h>
@@ -76,13 +78,7 @@ public:
     std::function<void(ESounds)> m_fnOnPlay;
 };
 
-// build/<tree>/pictures/guikit (from the test's environment), created.
-inline QString clPicturesDir()
-{
-    const char* pc = std::getenv("ORVANE_PICTURES_DIR");
-    const QString clDir = pc != nullptr ? QString::fromLocal8Bit(pc) : QDir::currentPath() + QStringLiteral("/pictures");
-    QDir().mkpath(clDir);
-    return clDir;
-}
+// build/<tree>/pictures/<folder>, created.
+using TestSupport::clPicturesDir;
 
 } // namespace KitTest

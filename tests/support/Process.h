@@ -102,6 +102,34 @@ public:
         return WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
     }
 
+    // Sends the signal and waits up to iTimeoutMs for the program to end
+    // (its output read to the end meanwhile); then the exit status as iStop
+    // gives it. A program still there then is killed: -1.
+    int iStopWith(int iSignal, int iTimeoutMs)
+    {
+        if (m_iPid <= 0)
+            return -1;
+        ::kill(m_iPid, iSignal);
+        const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(iTimeoutMs);
+        while (m_iOut >= 0) {
+            const auto lLeft =
+                std::chrono::duration_cast<std::chrono::milliseconds>(tEnd - std::chrono::steady_clock::now()).count();
+            if (lLeft <= 0) {
+                ::kill(m_iPid, SIGKILL);
+                break;
+            }
+            pollfd st{m_iOut, POLLIN, 0};
+            if (::poll(&st, 1, static_cast<int>(lLeft)) > 0 && !bReadSome(m_iOut, m_strOut)) {
+                ::close(m_iOut);
+                m_iOut = -1;
+            }
+        }
+        int iStatus = 0;
+        ::waitpid(m_iPid, &iStatus, 0);
+        m_iPid = -1;
+        return WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+    }
+
 private:
     pid_t m_iPid = -1;
     int m_iOut = -1;
@@ -130,8 +158,11 @@ public:
         if (m_iPid == 0) {
             ::dup2(aiOut[1], STDOUT_FILENO);
             ::dup2(aiErr[1], STDERR_FILENO);
-            ::close(aiOut[0]);
-            ::close(aiErr[0]);
+            // Only 1 and 2 lead to the pipes: a daemon the child starts
+            // keeps no other copy of them open, so the output ends with the child.
+            for (int iFd : {aiOut[0], aiErr[0], aiOut[1], aiErr[1]})
+                if (iFd > STDERR_FILENO)
+                    ::close(iFd);
             const int iStatus = fn();
             std::fflush(nullptr);
             std::exit(iStatus);
