@@ -167,17 +167,6 @@ bool bSameSegment(const line& s, const line& t, double d, bool bEitherWay)
     return bEitherWay && bWithinDistance(s.p0, t.p1, d) && bWithinDistance(s.p1, t.p0, d);
 }
 
-line clBox(const xy& a, const xy& b, double dGrow)
-{
-    return line(std::min(a.x, b.x) - dGrow, std::min(a.y, b.y) - dGrow, std::max(a.x, b.x) + dGrow,
-                std::max(a.y, b.y) + dGrow);
-}
-
-line clBox(double dX0, double dY0, double dX1, double dY1)
-{
-    return clBox(xy(dX0, dY0), xy(dX1, dY1), 0.0);
-}
-
 bool bBoxesOverlap(const line& a, const line& b)
 {
     if (&a == &b || a == b)

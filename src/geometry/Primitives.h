@@ -10,6 +10,7 @@
 #include "geometry/line.h"
 #include "geometry/xy.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -88,8 +89,12 @@ xy clJoinNormal(const xy& a, const xy& b, bool bLeft, bool bNormalize);
 bool bSameSegment(const line& s, const line& t, double d, bool bEitherWay);
 
 // Boxes held in a line: p0 minimum corner, p1 maximum corner.
-line clBox(const xy& a, const xy& b, double dGrow = 0.0);
-line clBox(double dX0, double dY0, double dX1, double dY1);
+inline line clBox(const xy& a, const xy& b, double dGrow = 0.0)
+{
+    return line(std::min(a.x, b.x) - dGrow, std::min(a.y, b.y) - dGrow, std::max(a.x, b.x) + dGrow,
+                std::max(a.y, b.y) + dGrow);
+}
+inline line clBox(double dX0, double dY0, double dX1, double dY1) { return clBox(xy(dX0, dY0), xy(dX1, dY1), 0.0); }
 inline bool bInsideBox(const line& b, const xy& p)
 {
     return b.p0.x < p.x && p.x < b.p1.x && b.p0.y < p.y && p.y < b.p1.y;

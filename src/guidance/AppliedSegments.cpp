@@ -17,11 +17,12 @@ bool bSame(const xy& a, const xy& b) { return std::fabs(a.x - b.x) < 1e-4 && std
 
 } // namespace
 
-bool bIsPointApplied(const std::vector<SCoverageCandidate>& clCandidates, const xy& q, int iLastRecordTime)
+void vPrepareAppliedSegments(const std::vector<SCoverageCandidate>& clCandidates,
+                             std::vector<SAppliedSegment>& rclSegments)
 {
-    // Vertices reached by an end of an earlier candidate: a second reach means
-    // q lies in the disc round a joint.
-    std::set<std::pair<double, double>> clReached;
+    rclSegments.clear();
+    rclSegments.reserve(clCandidates.size());
+    // The half width follows the records' widths, changing only past 1 cm.
     float fWidthUsed = 0.0f;
     double h = 0.0, hSq = 0.0;
     for (const SCoverageCandidate& stCandidate : clCandidates) {
@@ -34,9 +35,23 @@ bool bIsPointApplied(const std::vector<SCoverageCandidate>& clCandidates, const 
             h = fWidthUsed / 2.0;
             hSq = h * h;
         }
-        const line clSegment(pstE1->stPoint(), pstE2->stPoint());
-        if (!CompGeom::bInsideBox(CompGeom::stSegmentBox(clSegment, h), q))
+        SAppliedSegment& rst = rclSegments.emplace_back();
+        rst.clSegment = line(pstE1->stPoint(), pstE2->stPoint());
+        rst.clBox = CompGeom::stSegmentBox(rst.clSegment, h);
+        rst.dHalfWidthSq = hSq;
+        rst.pstEnd = pstE2;
+    }
+}
+
+bool bIsPointApplied(const std::vector<SAppliedSegment>& clSegments, const xy& q, int iLastRecordTime)
+{
+    // Vertices reached by an end of an earlier candidate: a second reach means
+    // q lies in the disc round a joint.
+    std::set<std::pair<double, double>> clReached;
+    for (const SAppliedSegment& stSegment : clSegments) {
+        if (!CompGeom::bInsideBox(stSegment.clBox, q))
             continue;
+        const SSegListElement* pstE2 = stSegment.pstEnd;
         // int64 so that corrupt times of day cannot overflow the difference;
         // taken the short way round midnight, so that a strip laid just
         // before midnight is not seen as applied just after it.
@@ -45,8 +60,9 @@ bool bIsPointApplied(const std::vector<SCoverageCandidate>& clCandidates, const 
             llAge = I_MS_PER_DAY - llAge;
         if (llAge <= 2999)
             continue;
+        const line& clSegment = stSegment.clSegment;
         xy f;
-        if (!(CompGeom::dSqDistToSegment(clSegment, q, &f) < hSq))
+        if (!(CompGeom::dSqDistToSegment(clSegment, q, &f) < stSegment.dHalfWidthSq))
             continue;
         if (!bSame(f, clSegment.p0) && !bSame(f, clSegment.p1))
             return true;
@@ -62,6 +78,13 @@ bool bIsPointApplied(const std::vector<SCoverageCandidate>& clCandidates, const 
             return true;
     }
     return false;
+}
+
+bool bIsPointApplied(const std::vector<SCoverageCandidate>& clCandidates, const xy& q, int iLastRecordTime)
+{
+    std::vector<SAppliedSegment> clSegments;
+    vPrepareAppliedSegments(clCandidates, clSegments);
+    return bIsPointApplied(clSegments, q, iLastRecordTime);
 }
 
 } // namespace Guidance
