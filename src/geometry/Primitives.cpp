@@ -113,28 +113,6 @@ double dDistanceToLine(const xy& p, const line& l)
     return dSideValue(p, l) / dLength(l);
 }
 
-xy clClosestPoint(const line& l, const xy& p)
-{
-    const double dLen2 = dLengthSquared(l);
-    if (dLen2 == 0.0)
-        return l.p0;
-    const xy d = l.p1 - l.p0;
-    const double t = dDot(p - l.p0, d) / dLen2;
-    if (t <= 0.0)
-        return l.p0;
-    if (t >= 1.0)
-        return l.p1;
-    return l.p0 + d * t;
-}
-
-double dDistanceToSegmentSquared(const line& l, const xy& p, xy* pclNearest)
-{
-    const xy clNearest = clClosestPoint(l, p);
-    if (pclNearest != nullptr)
-        *pclNearest = clNearest;
-    return dDistanceSquared(p, clNearest);
-}
-
 double dDistanceToSegment(const line& l, const xy& p, xy* pclNearest)
 {
     return std::sqrt(dDistanceToSegmentSquared(l, p, pclNearest));

@@ -73,8 +73,26 @@ ESide eSide(const xy& p, const line& l);
 // Signed distance from the infinite line, positive on its left; a point
 // segment gives the plain distance to it.
 double dDistanceToLine(const xy& p, const line& l);
-xy clClosestPoint(const line& l, const xy& p);
-double dDistanceToSegmentSquared(const line& l, const xy& p, xy* pclNearest);
+inline xy clClosestPoint(const line& l, const xy& p)
+{
+    const double dLen2 = dLengthSquared(l);
+    if (dLen2 == 0.0)
+        return l.p0;
+    const xy d = l.p1 - l.p0;
+    const double t = dDot(p - l.p0, d) / dLen2;
+    if (t <= 0.0)
+        return l.p0;
+    if (t >= 1.0)
+        return l.p1;
+    return l.p0 + d * t;
+}
+inline double dDistanceToSegmentSquared(const line& l, const xy& p, xy* pclNearest)
+{
+    const xy clNearest = clClosestPoint(l, p);
+    if (pclNearest != nullptr)
+        *pclNearest = clNearest;
+    return dDistanceSquared(p, clNearest);
+}
 double dDistanceToSegment(const line& l, const xy& p, xy* pclNearest);
 // Vector of length d at right angles to l: left of p0 -> p1 for Left, right
 // for any other side. A zero-length l is taken as pointing north.

@@ -9,11 +9,13 @@
 namespace Guidance {
 
 // A candidate readied for the test points of one mesh query: its segment,
-// the segment's box grown by half the recorded width, and that half width
-// squared. The end element gives the time and whether a segment follows.
+// the segment's box grown by half the recorded width, that half width
+// squared and the time its end was laid. The end element tells whether a
+// segment follows.
 struct SAppliedSegment {
-    line clSegment;
     line clBox;
+    int iEndMsOfDay = 0;
+    line clSegment;
     double dHalfWidthSq = 0.0;
     const SSegListElement* pstEnd = nullptr;
 };

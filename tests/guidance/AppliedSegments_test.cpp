@@ -230,4 +230,37 @@ TEST(AppliedSegments, ReadiedSegmentsAnswerAsThePerPointTestOnADrivenField)
     }
 }
 
+// A point beyond the ends of many lines reaches each end once (the segments
+// after them too fresh to count): not applied, however many there are; a
+// further line ending at one of those ends makes it a joint, also past the
+// first eight reached.
+TEST(AppliedSegments, AJointIsFoundAmongManyReachedEnds)
+{
+    TestSupport::CCoverageRecords clRecords;
+    std::vector<SCoverageCandidate> clCandidates;
+    const auto vAddLine = [&](const xy& stFrom, const xy& stEnd, const xy& stAfter) {
+        CPolylineRecord* pcl = clRecords.pclAdd({stFrom, stEnd, stAfter}, 4.0f, 0);
+        TestSupport::CCoverageRecords::pstAt(pcl, 2)->clPosition.iMsOfDay = I_NOW - 1000;
+        for (const SCoverageCandidate& st : TestSupport::CCoverageRecords::clSegments(pcl))
+            clCandidates.push_back(st);
+    };
+    const xy q(0.0, 0.0);
+    std::vector<xy> clEnds;
+    for (int i = 0; i < 9; ++i) {
+        const double a = i * 40.0 * 3.14159265358979 / 180.0;
+        const xy u(std::cos(a), std::sin(a));
+        const xy stEnd(u.x, u.y); // 1 m from q, which lies beyond it
+        clEnds.push_back(stEnd);
+        vAddLine(xy(6.0 * u.x, 6.0 * u.y), stEnd, xy(stEnd.x - 3.0 * u.y, stEnd.y + 3.0 * u.x));
+    }
+    EXPECT_FALSE(bIsPointApplied(clCandidates, q, I_NOW));
+    EXPECT_FALSE(bAppliedPerPoint(clCandidates, q, I_NOW));
+    // Towards the ninth end from 30 degrees aside: q lies beyond it again.
+    const xy& v = clEnds[8];
+    const double a = (8 * 40.0 + 30.0) * 3.14159265358979 / 180.0;
+    vAddLine(xy(v.x + 5.0 * std::cos(a), v.y + 5.0 * std::sin(a)), v, xy(v.x, v.y - 3.0));
+    EXPECT_TRUE(bIsPointApplied(clCandidates, q, I_NOW));
+    EXPECT_TRUE(bAppliedPerPoint(clCandidates, q, I_NOW));
+}
+
 } // namespace
