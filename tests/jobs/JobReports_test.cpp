@@ -9,6 +9,7 @@
 #include "guikit/DetailDisplayWidget.h"
 #include "guikit/HomeButtonsWidget.h"
 #include "guikit/OrvanePushButton.h"
+#include "guikit/WaitMessage.h"
 #include "mapview/MVDriver.h"
 #include "mapview/MVLayerApplied.h"
 #include "mapview/MVQuadWrite.h"
@@ -65,6 +66,23 @@ private:
     std::map<std::string, QString> m_clTable;
 };
 
+// The text of every wait message the overlay manager shows, in order.
+class CWaitRecorder : public QObject {
+public:
+    CWaitRecorder() { QCoreApplication::instance()->installEventFilter(this); }
+    ~CWaitRecorder() override { QCoreApplication::instance()->removeEventFilter(this); }
+    QStringList m_aclShown;
+
+protected:
+    bool eventFilter(QObject* pclObject, QEvent* pclEvent) override
+    {
+        if (pclEvent->type() == QEvent::Show)
+            if (auto* pcl = qobject_cast<CWaitMessage*>(pclObject))
+                m_aclShown.append(pcl->pclGetFormWidget()->clGetText());
+        return false;
+    }
+};
+
 class ReportsPage : public CJobScreenRig {
 protected:
     void SetUp() override
@@ -113,6 +131,7 @@ protected:
 TEST_F(ReportsPage, EverySaveMakesAFolderOfItsOwnAndSaveAllPutsEverythingInOne)
 {
     vDriveStrip(120.0);
+    CWaitRecorder clWaits;
     EXPECT_EQ(clSave(CJobReportsGui::SavePdfButton),
               (QStringList{"Save PDF report to thumb drive?", "Saved PDF report to thumb drive."}));
     EXPECT_EQ(astrNames(clDay()), std::vector<std::string>{"report.pdf"});
@@ -123,6 +142,12 @@ TEST_F(ReportsPage, EverySaveMakesAFolderOfItsOwnAndSaveAllPutsEverythingInOne)
               (QStringList{"Save all data to thumb drive?", "Saved PDF report to thumb drive.",
                            "Saved Google data to thumb drive.", "Saved ESRI data to thumb drive."}));
     EXPECT_EQ(astrNames(clDay("-3")), ASTR_SAVE_ALL);
+    // Each save ran under its wait message, gone before its popup.
+    const QString clDoNotRemove = QStringLiteral("\nDo not remove thumb drive.");
+    const QString clPdf = "Please wait, saving PDF data to thumb drive." + clDoNotRemove;
+    const QString clKml = "Please wait, saving KML data to thumb drive." + clDoNotRemove;
+    const QString clShp = "Please wait, saving ESRI data to thumb drive." + clDoNotRemove;
+    EXPECT_EQ(clWaits.m_aclShown, (QStringList{clPdf, clKml, clPdf, clKml, clShp}));
     EXPECT_EQ(clSave(CJobReportsGui::SaveShpButton),
               (QStringList{"Save ESRI data to thumb drive?", "Saved ESRI data to thumb drive."}));
     EXPECT_EQ(astrNames(clDay("-4")), (std::vector<std::string>{"report_region.dbf", "report_region.prj",
