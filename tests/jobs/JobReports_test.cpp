@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -284,9 +285,12 @@ TEST_F(ReportsPage, StickPulledBeforeYesMakesNothing)
 TEST_F(ReportsPage, EveryFolderOfTheDayTakenIsRefused)
 {
     vDriveStrip(60.0);
+    // Any entry takes its name: the numbers between the first and the last
+    // folder are empty files, cheaper to make and remove than 9998 folders.
     fs::create_directories(clDay());
-    for (int n = 2; n <= 9999; ++n)
-        fs::create_directory(clDay("-" + std::to_string(n)));
+    for (int n = 2; n < 9999; ++n)
+        std::ofstream(clDay("-" + std::to_string(n)));
+    fs::create_directory(clDay("-9999"));
     EXPECT_EQ(clSave(CJobReportsGui::SavePdfButton)[1],
               QStringLiteral("Error occured while saving PDF report to thumb drive."));
     EXPECT_EQ(clSave(CJobReportsGui::SaveShpButton)[1], QStringLiteral("Failed to save ESRI data to thumb drive."));
