@@ -143,7 +143,7 @@ TEST_F(ReportsPage, EverySaveMakesAFolderOfItsOwnAndSaveAllPutsEverythingInOne)
               (QStringList{"Save all data to thumb drive?", "Saved PDF report to thumb drive.",
                            "Saved Google data to thumb drive.", "Saved ESRI data to thumb drive."}));
     EXPECT_EQ(astrNames(clDay("-3")), ASTR_SAVE_ALL);
-    // Each save ran under its wait message, gone before its popup.
+    // Each save ran under its wait message; none is left once the saves end.
     const QString clDoNotRemove = QStringLiteral("\nDo not remove thumb drive.");
     const QString clPdf = "Please wait, saving PDF data to thumb drive." + clDoNotRemove;
     const QString clKml = "Please wait, saving KML data to thumb drive." + clDoNotRemove;
