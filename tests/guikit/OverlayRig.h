@@ -1,5 +1,6 @@
 // What the overlay tests share: a shown main window with the overlay
-// manager on it (destroyed after each test: it is a singleton), the manual
+// manager on it (destroyed after each test: it is a singleton) under the
+// variant's style sheet, as the console shows it, the manual
 // time source, a recording sound player, a board root for the image cache,
 // a probe overlay that logs the manager's calls, and helpers for passes of
 // the event loop, taps and kept pictures.
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
 #include <QPointer>
@@ -70,6 +72,7 @@ protected:
     {
         COverlayManager::vDestroy();
         m_clWindow.hide();
+        qApp->setStyleSheet(QString());
     }
 
     void vSetUpVariant(GuiHelpers::EScreenType eType)
@@ -77,7 +80,8 @@ protected:
         COverlayManager::vDestroy();
         GuiHelpers::vSetScreenType(eType);
         if (eType == GuiHelpers::Custom)
-            GuiHelpers::vSetScreenSize(1024, 600); // cut to 800 x 600
+            GuiHelpers::vSetScreenSize(960, 720); // a size of its own: factor 3
+        ASSERT_TRUE(GuiHelpers::bSetApplicationStyleSheet(*qApp));
         ASSERT_TRUE(ImageCache::bInitCacheDirectory());
         m_clWindow.resize(GuiHelpers::clGetScaledSize(2));
         m_clWindow.setAutoFillBackground(true);
