@@ -19,6 +19,12 @@ if(ORVANE_SANITIZE)
   add_compile_options(-fsanitize=${ORVANE_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${ORVANE_SANITIZE})
 endif()
+# The fuzz tree: every library carries libFuzzer's coverage instrumentation,
+# so a fuzzer is guided by the code it drives, not only by its own file (the
+# fuzz targets add the fuzzer's main with -fsanitize=fuzzer).
+if(ORVANE_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 # The sanitizer trees (and the fuzz tree) are built to find faults, not for
 # speed or a debugger: -O1, as the sanitizers' and libFuzzer's own guides
