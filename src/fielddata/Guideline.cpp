@@ -313,6 +313,8 @@ int CGuideline::iWriteToFile(CAgFile* pclFile)
         return CFileBase::I_RES_WRITE_FAILED;
     // A record is at most I_MAXLENGTH - 1 characters: a long name is cut to fit.
     std::string strName = strRecordName(m_strName);
+    if (strName.empty()) // nothing of the name can stand in the record: what the reader then gives it
+        strName = std::to_string(static_cast<int>(uiID));
     const size_t uiRoom = sizeof acLine - 1 - static_cast<size_t>(iLength) - 2;
     if (strName.size() > uiRoom)
         strName.resize(uiRoom);

@@ -352,6 +352,39 @@ TEST(Guideline, WritingNeedsBothPointsAndFitsTheRecord)
     EXPECT_EQ(strLine.substr(strLine.size() - 3), "n\"\r");
 }
 
+// A name of nothing but quotes and line ends cannot stand in the record: the
+// line is written with the name a load gives it, its number, so a save, a
+// load and a save again write the same record.
+TEST(Guideline, NameWithNothingThatFitsTheRecordIsWrittenAsTheNumber)
+{
+    TestSupport::CBoardRoot clRoot;
+    std::string astrWritten[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string strPath = clRoot.strRoot() + "/line" + std::to_string(i) + ".gln";
+        std::unique_ptr<CGuideline> pcl;
+        if (i == 0) {
+            pcl = pclLine(0, 0, 10, 0, 10.0);
+            pcl->vSetID(5);
+            pcl->vSetGuidelineName("\r\n\"");
+        } else {
+            CRecordFile clRead(astrWritten[0]);
+            pcl = std::make_unique<CGuideline>();
+            ASSERT_EQ(pcl->iGetFromFile(clRead.pclFile()), 0);
+            EXPECT_EQ(pcl->m_strName, "5");
+        }
+        {
+            CAgFile clFile(strPath.c_str());
+            ASSERT_EQ(clFile.iCreate(), 0);
+            ASSERT_EQ(pcl->iWriteToFile(&clFile), 0);
+            clFile.iClose();
+        }
+        std::ifstream clIn(strPath, std::ios::binary);
+        astrWritten[i].assign(std::istreambuf_iterator<char>(clIn), std::istreambuf_iterator<char>());
+    }
+    EXPECT_NE(astrWritten[0].find(",1,\"5\"\r\n"), std::string::npos) << astrWritten[0];
+    EXPECT_EQ(astrWritten[1], astrWritten[0]);
+}
+
 TEST(Guideline, LoadsFromAFileWithADamagedVersion)
 {
     // A version too large for a number keeps the set's default version.
