@@ -104,11 +104,39 @@ function(orvane_add_program name)
   endif()
 endfunction()
 
+# Tests with Qt's platform plugins or X windows give the same answer on any
+# machine when (1) their environment holds ORVANE_QT_TEST_ENV: widget windows
+# under X run without Qt's GL integration (a module Qt unloads before
+# LeakSanitizer reports, so its allocations have no module name and no
+# suppression can match them), and leaks inside Qt, X and the GL stack are
+# suppressed by library name (tests/guikit/lsan.supp); and (2) the program
+# calls TestSupport::vKeepLoadedLibraries() (tests/support/LoadedLibraries.h)
+# just before its Qt application is deleted, so every plugin and driver
+# module is still loaded when LeakSanitizer names the frames. A test that
+# needs GL under X keeps the GL stack that way and runs on a platform the
+# first entry does not touch (tests/mapview/QGLPixelBuffer_test.cpp: Qt's
+# offscreen platform on a private Xvfb).
+set(ORVANE_QT_TEST_ENV
+  QT_XCB_GL_INTEGRATION=none
+  LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/guikit/lsan.supp)
+
+# orvane_test_environment(<target> VAR=value...)
+# The test program runs through env(1) with these variables, both when CTest
+# lists its tests and for every run (a list in the tests' ENVIRONMENT
+# property would not survive gtest_discover_tests, which splits it).
+# orvane_add_tests gives every program ORVANE_QT_TEST_ENV this way; a folder
+# that sets its own variables passes ${ORVANE_QT_TEST_ENV} along with them.
+find_program(ORVANE_ENV_PROGRAM env REQUIRED)
+function(orvane_test_environment target)
+  set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${ORVANE_ENV_PROGRAM};${ARGN}")
+endfunction()
+
 # orvane_add_tests(<folder> [DEPS lib...] [LINK target...] [GL name...])
 # Every <Name>_test.cpp of the calling folder becomes its own test program
 # (one process per file, so process-wide state never leaks between files).
 # The programs named under GL make GL contexts: they run without leak
 # checking, since the GL driver keeps its allocations until the process ends.
+# Every program gets ORVANE_QT_TEST_ENV (above).
 function(orvane_add_tests folder)
   cmake_parse_arguments(A "" "" "DEPS;LINK;GL" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
@@ -127,6 +155,7 @@ function(orvane_add_tests folder)
     if(base IN_LIST A_GL)
       set(envmod ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=set:detect_leaks=0:abort_on_error=1")
     endif()
+    orvane_test_environment(${exe} ${ORVANE_QT_TEST_ENV})
     gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "ORVANE_BINARY_DIR=${PROJECT_BINARY_DIR}" TIMEOUT 300 ${envmod})
   endforeach()

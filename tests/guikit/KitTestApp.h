@@ -5,6 +5,8 @@
 
 #include "guikit/SoundPlayer.h"
 
+#include "LoadedLibraries.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -44,6 +46,7 @@ public:
     }
     void TearDown() override
     {
+        TestSupport::vKeepLoadedLibraries(); // named at the leak report (cmake/Orvane.cmake)
         delete m_pclApp;
         m_pclApp = nullptr;
     }
