@@ -353,9 +353,10 @@ int CGuideline::iGetFromFile(CAgFile* pclFile)
         return I_RES_BAD_START;
     }
     // Coordinates that cannot be converted would leave A or B without a fix,
-    // and ones far from the frame would not come back the same from a save.
+    // and ones far from the frame would not come back the same from a save
+    // (B's frame is the one A chooses when there is none yet).
     if (!CPosition::bLatLonUsable(stA) || !CPosition::bLatLonUsable(stB) || !CPosition::bNearFrame(stA.dLongitude) ||
-        !CPosition::bNearFrame(stB.dLongitude)) {
+        !CPosition::bNearFrame(stB.dLongitude, stA.dLongitude)) {
         std::cerr << "$PVLT,DBG,guideline: unusable coordinates: " << acLine << std::endl;
         return I_RES_BAD_START;
     }

@@ -2,6 +2,7 @@
 #include "fielddata/GuideCurvedAB.h"
 
 #include "BoardRoot.h"
+#include "ChildTest.h"
 #include "LocalPlane.h"
 
 #include "core/AgFile.h"
@@ -326,6 +327,30 @@ TEST(Guideline, RecordRoundTripAndRefusals)
             EXPECT_NEAR(clLine.dGetHeading(), 0.0, 0.01); // north along the meridian, less the grid convergence
         }
     }
+}
+
+// Before any frame is chosen, A chooses it: a B far from that frame's
+// meridian would not come back from a save, so the line is refused, and the
+// frame stays unchosen. In a child, whose frame is reset to none.
+TEST(Guideline, WithoutAFrameBIsCheckedInTheFrameOfA)
+{
+    TestSupport::vExpectInChild([] {
+        const struct {
+            const char* pcLine;
+            int iResult;
+        } astCases[] = {
+            {"$GL___,1,50.0022,50.0022291,8.4884658,60.0,12.0,0,0,0,1", 5001}, // B 9 degrees east of A's meridian
+            {"$GL___,1,50.0022,50.0022291,50.0027,50.0022291,12.0,0,0,0,1", 0},
+        };
+        for (const auto& st : astCases) {
+            CPosition::iUTMZONE = 0;
+            CPosition::iHEMISPHERE = 0;
+            CRecordFile clOne(std::string(st.pcLine) + "\r\n");
+            CGuideline clLine;
+            EXPECT_EQ(clLine.iGetFromFile(clOne.pclFile()), st.iResult) << st.pcLine;
+            EXPECT_EQ(CPosition::iUTMZONE, st.iResult == 0 ? 39 : 0) << st.pcLine;
+        }
+    });
 }
 
 TEST(Guideline, WritingNeedsBothPointsAndFitsTheRecord)
