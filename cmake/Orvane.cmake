@@ -162,7 +162,8 @@ function(orvane_add_tests folder)
 endfunction()
 
 # orvane_add_benchmarks(<folder> [DEPS lib...] [LINK target...])
-# Every <Name>_bench.cpp becomes bench_<folder>_<Name>; CTest runs each briefly (label bench).
+# Every <Name>_bench.cpp becomes bench_<folder>_<Name>; CTest runs each briefly (label bench),
+# in its short form (bench/support/BenchForm.h).
 function(orvane_add_benchmarks folder)
   cmake_parse_arguments(A "" "" "DEPS;LINK" ${ARGN})
   file(GLOB benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_bench.cpp)
@@ -171,6 +172,7 @@ function(orvane_add_benchmarks folder)
     set(exe bench_${folder}_${base})
     add_executable(${exe} ${b})
     target_link_libraries(${exe} PRIVATE orvane_options benchmark::benchmark_main)
+    target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/bench/support)
     foreach(dep IN LISTS A_DEPS)
       target_link_libraries(${exe} PRIVATE orvane_${dep})
     endforeach()

@@ -77,14 +77,7 @@ using namespace TestSupport;
 
 constexpr double D_RATE_HZ = 10.0;
 constexpr int I_RECORD_EVERY = 5; // fixes per record point: 0.5 s at 10 Hz
-constexpr float F_SHORT_FIELD_X = 100.0f;
 constexpr int I_SHORT_FIXES = 1000;
-
-bool bFull()
-{
-    const char* pc = std::getenv("ORVANE_BENCH_FULL");
-    return pc != nullptr && std::strcmp(pc, "1") == 0;
-}
 
 double dLoad1()
 {
@@ -243,7 +236,7 @@ private:
     CBoardRoot m_clRoot;
     std::unique_ptr<CBoardSim> m_pclSim;
     bool m_bLightbar = false;
-    const float m_fJobWidth = bFull() ? F_FIELD_X : F_SHORT_FIELD_X; // passes start left of it
+    const float m_fJobWidth = fJobFieldX(); // passes start left of it
     double m_dE0 = 0.0, m_dN0 = 0.0;
     std::vector<float> m_afPassCentres;
     Guidance::CGuidanceDataSets m_clSets;
@@ -376,7 +369,7 @@ void BM_FixSlots(benchmark::State& state)
         return;
     }
     const std::vector<SJobFix> astPass = astPassBetweenMiddlePasses(rcl.afPassCentres());
-    const size_t uiFixes = bFull() ? astPass.size() - 1 : static_cast<size_t>(I_SHORT_FIXES);
+    const size_t uiFixes = bFullForm() ? astPass.size() - 1 : static_cast<size_t>(I_SHORT_FIXES);
     const float fSection = F_BOOM / I_SECTIONS;
     std::vector<double> adWall, adCpu, adDeferred;
     adWall.reserve(uiFixes);
@@ -431,17 +424,17 @@ const bool g_bRegistered = [] {
     auto* pclFrame = benchmark::RegisterBenchmark("BM_Frame", BM_Frame);
     pclFrame->ArgNames({"bridge", "width", "view"})->UseManualTime()->MeasureProcessCPUTime()->Unit(
         benchmark::kMillisecond);
-    if (!bFull())
+    if (!bFullForm())
         pclFrame->Iterations(10);
     for (int iBuffer = 0; iBuffer < 2; ++iBuffer)
         for (const auto& ai : AI_SIZES) {
-            if (!bFull() && ai[0] != 320)
+            if (!bFullForm() && ai[0] != 320)
                 continue;
             for (int iView = 0; iView <= I_REVIEW; ++iView)
                 pclFrame->Args({iBuffer, ai[0], iView});
         }
     benchmark::RegisterBenchmark("BM_FixSlots", BM_FixSlots)
-        ->Iterations(bFull() ? 7575 : I_SHORT_FIXES)
+        ->Iterations(bFullForm() ? 7575 : I_SHORT_FIXES)
         ->UseManualTime()
         ->MeasureProcessCPUTime()
         ->Unit(benchmark::kMicrosecond);
