@@ -1,4 +1,5 @@
 #include "fielddata/Guideline.h"
+#include "fielddata/GuideAdaptiveCurve.h"
 #include "fielddata/GuideCurvedAB.h"
 
 #include "BoardRoot.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -350,6 +352,47 @@ TEST(Guideline, WithoutAFrameBIsCheckedInTheFrameOfA)
             EXPECT_EQ(clLine.iGetFromFile(clOne.pclFile()), st.iResult) << st.pcLine;
             EXPECT_EQ(CPosition::iUTMZONE, st.iResult == 0 ? 39 : 0) << st.pcLine;
         }
+    });
+}
+
+// A point within 0.01 degree of 0, 0 at altitude 0 is "no position" to the
+// writer, which leaves its coordinates empty: a curve must not load one.
+TEST(Guideline, CurvesDoNotLoadAPointTheWriterWritesAsNoPosition)
+{
+    TestSupport::vExpectInChild([] {
+        const std::string strCurvedAB = "$SGT__,5,9.00000,0,0,0,1,\"\"\r\n"
+                                        "$GT___,00000000000.00,0.0200000,0.0200000,0.00,5\r\n"
+                                        "$GT___,00000000000.00,0.0209000,0.0200000,0.00,5\r\n";
+        const std::string strAtZero = "$GT___,00000000000.00,0.0000000,0.0000000,0.00,5\r\n";
+        CPosition::iUTMZONE = 0;
+        CPosition::iHEMISPHERE = 0;
+        CRecordFile clCurve(strCurvedAB + strAtZero);
+        CGuideCurvedAB clRead;
+        EXPECT_EQ(clRead.iGetFromFile(clCurve.pclFile()), 0);
+        EXPECT_EQ(clRead.uiGetCount(), 2u); // the curve ends before it
+        EXPECT_EQ(CPosition::iUTMZONE, 31);
+        long lNext = 0;
+        clCurve.pclFile()->iGetPosition(&lNext);
+        EXPECT_EQ(lNext, static_cast<long>(strCurvedAB.size()));
+
+        std::string strAdaptive = "$SAC__,1,6.00000,1,1,0,1,\"\"\r\n";
+        for (const char* pcKey : {"$AM___", "$AR___", "$AL___"})
+            for (int i = 0; i < 4; ++i) {
+                char acLine[96];
+                const double dSide = pcKey[2] == 'M' ? 0.0 : pcKey[2] == 'R' ? 0.0000540 : -0.0000540;
+                std::snprintf(acLine, sizeof acLine, "%s,00000000000.00,%.7f,%.7f,0.00,1\r\n", pcKey,
+                              0.0200000 + dSide, 0.0200000 + 0.0004 * i);
+                strAdaptive += acLine;
+                if (pcKey[2] == 'R' && i == 1)
+                    strAdaptive += "$AR___,00000000000.00,0.0000000,0.0000000,0.00,1\r\n";
+            }
+        strAdaptive += "$EAC__,1\r\n";
+        CPosition::iUTMZONE = 0;
+        CPosition::iHEMISPHERE = 0;
+        CRecordFile clBlock(strAdaptive);
+        CGuideAdaptiveCurve clAdaptive;
+        EXPECT_NE(clAdaptive.iGetFromFile(clBlock.pclFile()), 0) << strAdaptive;
+        EXPECT_EQ(clAdaptive.iInitialized(), 0);
     });
 }
 
