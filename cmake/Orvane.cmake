@@ -67,6 +67,20 @@ elseif(ORVANE_LINKER)
   add_link_options(-fuse-ld=${ORVANE_LINKER})
 endif()
 
+# Test programs are built to check, not to run fast: -O1 in the release tree
+# (a fifth less compile time than -O3, and the warnings that need the
+# optimiser stay), -O0 in the sanitizer trees (two fifths less than -O1;
+# the sanitizers check every access either way). The libraries, programs
+# and benchmarks keep the tree's own level. orvane_add_tests links it into
+# every test program; a folder that makes its own test programs links
+# orvane_test_options too.
+add_library(orvane_test_options INTERFACE)
+if(ORVANE_SANITIZE AND NOT ORVANE_FUZZ AND NOT ORVANE_FULL_DEBUG_INFO)
+  target_compile_options(orvane_test_options INTERFACE -O0)
+else()
+  target_compile_options(orvane_test_options INTERFACE $<$<CONFIG:Release>:-O1>)
+endif()
+
 # orvane_add_library(<name> [DEPS lib...] [LINK target...])
 # One static library orvane_<name> from every .cpp of the calling folder.
 function(orvane_add_library name)
@@ -127,8 +141,16 @@ set(ORVANE_QT_TEST_ENV
 # orvane_add_tests gives every program ORVANE_QT_TEST_ENV this way; a folder
 # that sets its own variables passes ${ORVANE_QT_TEST_ENV} along with them.
 find_program(ORVANE_ENV_PROGRAM env REQUIRED)
+# A program that already has an emulator (a folder's
+# CMAKE_CROSSCOMPILING_EMULATOR) keeps it, run under env(1): the folder's own
+# variables come last and win.
 function(orvane_test_environment target)
-  set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${ORVANE_ENV_PROGRAM};${ARGN}")
+  set(command ${ORVANE_ENV_PROGRAM} ${ARGN})
+  get_target_property(emulator ${target} CROSSCOMPILING_EMULATOR)
+  if(emulator)
+    list(APPEND command ${emulator})
+  endif()
+  set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${command}")
 endfunction()
 
 # orvane_add_tests(<folder> [DEPS lib...] [LINK target...] [GL name...])
@@ -144,7 +166,8 @@ function(orvane_add_tests folder)
     get_filename_component(base ${t} NAME_WE)
     set(exe test_${folder}_${base})
     add_executable(${exe} ${t})
-    target_link_libraries(${exe} PRIVATE orvane_options orvane_testsupport GTest::gmock GTest::gtest_main)
+    target_link_libraries(${exe} PRIVATE orvane_options orvane_test_options orvane_testsupport GTest::gmock
+                          GTest::gtest_main)
     foreach(dep IN LISTS A_DEPS)
       target_link_libraries(${exe} PRIVATE orvane_${dep})
     endforeach()
