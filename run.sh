@@ -11,6 +11,12 @@
 #                      build/fuzz/explore/; what fails is saved under
 #                      build/fuzz/found/<target>/: mend it and move the input
 #                      into fuzz/<lib>/regressions/<Name>/
+#   ./run.sh console [--fresh] [orvane options]
+#                      the console on the board stand-ins (release build): the
+#                      board root is kept in build/console/board (--fresh
+#                      starts a new one); on $DISPLAY, else on a private Xvfb
+#                      pictured in build/console/pictures/screen.png every 5 s;
+#                      Ctrl-C ends it (tools/orvane/README.md)
 # Jobs for the builds and for CTest: the cores (nproc), or ORVANE_JOBS. Each
 # stage of "test" ends with a line of its wall and CPU times.
 set -euo pipefail
@@ -22,7 +28,7 @@ PACKAGES=(
   qtbase5-dev libqt5svg5-dev libqt5opengl5-dev qtmultimedia5-dev qttools5-dev qttools5-dev-tools
   libkml-dev libshp-dev libexpat1-dev libasound2-dev libegl-dev libgles-dev libgl-dev
   libegl-mesa0 libgl1-mesa-dri
-  xvfb xauth poppler-utils socat locales
+  xvfb xauth xdotool poppler-utils socat locales gdal-bin
 )
 JOBS=${ORVANE_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
@@ -132,8 +138,22 @@ case "$cmd" in
     install_packages
     explore "${2:-60}"
     ;;
+  console)
+    shift
+    fresh=()
+    if [ "${1:-}" = "--fresh" ]; then
+      fresh=(--fresh)
+      shift
+    fi
+    install_packages
+    cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_WERROR=ON >/dev/null
+    cmake --build build/release -j "$JOBS" --target orvane boardsim canmuxd modulesim fieldsim fixrelay \
+      settingctl xwdpng
+    exec tools/orvane/launch.sh --build build/release --root build/console/board \
+      --pictures build/console/pictures "${fresh[@]}" run "$@"
+    ;;
   *)
-    echo "usage: $0 {test|build|fuzz [seconds]}" >&2
+    echo "usage: $0 {test|build|fuzz [seconds]|console [--fresh] [orvane options]}" >&2
     exit 2
     ;;
 esac

@@ -22,7 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "BenchForm.h"
+#include "BenchRun.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -298,7 +298,7 @@ void vLarge(benchmark::internal::Benchmark* pcl) { pcl->Arg(BenchSupport::tForm(
 void vBoth(benchmark::internal::Benchmark* pcl)
 {
     pcl->Arg(100000);
-    if (BenchSupport::bFullForm())
+    if (BenchSupport::bFull())
         pcl->Arg(1000000);
 }
 

@@ -48,6 +48,8 @@
 #include "model/OrvaneModel.h"
 #include "model/Signaller.h"
 
+#include "BenchRun.h"
+#include "BenchTimes.h"
 #include "BoardRoot.h"
 #include "CoverageJob.h"
 #include "GuidanceDrive.h"
@@ -64,7 +66,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -78,28 +79,6 @@ using namespace TestSupport;
 constexpr double D_RATE_HZ = 10.0;
 constexpr int I_RECORD_EVERY = 5; // fixes per record point: 0.5 s at 10 Hz
 constexpr int I_SHORT_FIXES = 1000;
-
-double dLoad1()
-{
-    double ad[1] = {0.0};
-    return ::getloadavg(ad, 1) == 1 ? ad[0] : -1.0;
-}
-
-double dThreadCpuMicros()
-{
-    timespec st;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &st);
-    return static_cast<double>(st.tv_sec) * 1e6 + static_cast<double>(st.tv_nsec) / 1e3;
-}
-
-double dPercentile(std::vector<double> ad, double dShare)
-{
-    if (ad.empty())
-        return 0.0;
-    const size_t i = std::min(ad.size() - 1, static_cast<size_t>(dShare * static_cast<double>(ad.size())));
-    std::nth_element(ad.begin(), ad.begin() + static_cast<long>(i), ad.end());
-    return ad[i];
-}
 
 QApplication& rclApp()
 {
@@ -369,7 +348,7 @@ void BM_FixSlots(benchmark::State& state)
         return;
     }
     const std::vector<SJobFix> astPass = astPassBetweenMiddlePasses(rcl.afPassCentres());
-    const size_t uiFixes = bFullForm() ? astPass.size() - 1 : static_cast<size_t>(I_SHORT_FIXES);
+    const size_t uiFixes = bFull() ? astPass.size() - 1 : static_cast<size_t>(I_SHORT_FIXES);
     const float fSection = F_BOOM / I_SECTIONS;
     std::vector<double> adWall, adCpu, adDeferred;
     adWall.reserve(uiFixes);
@@ -424,17 +403,17 @@ const bool g_bRegistered = [] {
     auto* pclFrame = benchmark::RegisterBenchmark("BM_Frame", BM_Frame);
     pclFrame->ArgNames({"bridge", "width", "view"})->UseManualTime()->MeasureProcessCPUTime()->Unit(
         benchmark::kMillisecond);
-    if (!bFullForm())
+    if (!bFull())
         pclFrame->Iterations(10);
     for (int iBuffer = 0; iBuffer < 2; ++iBuffer)
         for (const auto& ai : AI_SIZES) {
-            if (!bFullForm() && ai[0] != 320)
+            if (!bFull() && ai[0] != 320)
                 continue;
             for (int iView = 0; iView <= I_REVIEW; ++iView)
                 pclFrame->Args({iBuffer, ai[0], iView});
         }
     benchmark::RegisterBenchmark("BM_FixSlots", BM_FixSlots)
-        ->Iterations(bFullForm() ? 7575 : I_SHORT_FIXES)
+        ->Iterations(bFull() ? 7575 : I_SHORT_FIXES)
         ->UseManualTime()
         ->MeasureProcessCPUTime()
         ->Unit(benchmark::kMicrosecond);

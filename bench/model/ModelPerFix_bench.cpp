@@ -35,7 +35,7 @@
 // in the environment; otherwise 10k fixes.
 #include <benchmark/benchmark.h>
 
-#include "BenchForm.h"
+#include "BenchRun.h"
 
 #include <sys/resource.h>
 #include <time.h>
@@ -66,11 +66,13 @@
 
 #include <QCoreApplication>
 
+#include "../support/BenchTimes.h"
 #include "../../tests/support/BoardRoot.h"
 #include "../../tests/support/GuidanceDrive.h"
 
 namespace {
 
+using namespace BenchSupport;
 using namespace TestSupport;
 
 constexpr int I_SECTIONS = 15;
@@ -104,24 +106,6 @@ double dResidentMB()
     const int iRead = std::fscanf(pf, "%ld %ld", &lPages, &lResident);
     std::fclose(pf);
     return iRead == 2 ? static_cast<double>(lResident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0 : 0.0;
-}
-
-double dPercentile(std::vector<float> clTimes, double dShare)
-{
-    if (clTimes.empty())
-        return 0.0;
-    const size_t i = std::min(clTimes.size() - 1, static_cast<size_t>(dShare * static_cast<double>(clTimes.size())));
-    std::nth_element(clTimes.begin(), clTimes.begin() + static_cast<long>(i), clTimes.end());
-    return clTimes[i];
-}
-
-// CPU time of this thread: unlike the wall time it leaves out the time the
-// shared machine gave to other processes.
-double dThreadCpuMicros()
-{
-    timespec st;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &st);
-    return static_cast<double>(st.tv_sec) * 1e6 + static_cast<double>(st.tv_nsec) / 1e3;
 }
 
 std::string strMark(long lFixes)

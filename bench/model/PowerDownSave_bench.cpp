@@ -32,8 +32,8 @@
 
 #include "../../tests/support/BoardRoot.h"
 #include "../../tests/support/GuidanceDrive.h"
-#include "../../tests/model/ConsoleModelRig.h"
-#include "BenchForm.h"
+#include "../../tests/support/ConsoleModelRig.h"
+#include "BenchRun.h"
 
 namespace {
 

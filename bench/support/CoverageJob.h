@@ -6,10 +6,10 @@
 //
 // The same seed gives the same job in every benchmark; a narrower field
 // (fFieldX) keeps the first passes of the full one. The short form of a
-// benchmark (BenchForm.h) builds the first 100 m of passes only.
+// benchmark (BenchRun.h) builds the first 100 m of passes only.
 #pragma once
 
-#include "BenchForm.h"
+#include "BenchRun.h"
 
 #include <functional>
 #include <random>

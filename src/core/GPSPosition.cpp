@@ -1,5 +1,6 @@
 #include "core/GPSPosition.h"
 
+#include <algorithm>
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -27,14 +28,16 @@ void CGPSPosition::vReset()
 
 double CGPSPosition::dGetSecondsOfDay(double dStep) const
 {
-    const double t = fMsToHMS();
-    const double h = std::trunc(t / 10000.0);
-    const double r = t - 10000.0 * h;
-    const double m = std::trunc(r / 100.0);
-    double s = r - 100.0 * m;
-    if (dStep > 1e-4)
-        s = std::trunc(s / dStep + 0.5) * dStep;
-    return 3600.0 * h + 60.0 * m + s;
+    // From the millisecond of the day, in integers: the float hhmmss.ss form
+    // holds 1/64 s late in the day, and a time half a step off the grid
+    // (10 Hz at hh:mm:ss.05) would round up or down by the float's error.
+    const long long llMinuteMs = iMsOfDay / 60000 * 60000LL;
+    long long llSecondMs = iMsOfDay - llMinuteMs;
+    if (dStep > 1e-4) {
+        const long long llStep = std::max(1LL, std::llround(dStep * 1000.0));
+        llSecondMs = (llSecondMs + llStep / 2) / llStep * llStep;
+    }
+    return static_cast<double>(llMinuteMs + llSecondMs) / 1000.0;
 }
 
 double CGPSPosition::dGetTimeDifference(double a, double b) { return a < b ? a - b + 86400.0 : a - b; }

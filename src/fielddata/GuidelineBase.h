@@ -123,3 +123,6 @@ protected:
     // The pass offset vector from m_dHeading and the width.
     void vUpdatePassOffset();
 };
+
+// The line's name text, or the empty text when it has none; never null.
+inline const char* pcNonEmptyText(const CGuidelineBase& rclGuideline) { return rclGuideline.m_strName.c_str(); }

@@ -20,6 +20,7 @@ set(setters "")
 set(signals "")
 set(emits "")
 set(statics "")
+set(indexes "")
 set(count 0)
 foreach(line IN LISTS lines)
   if(NOT line MATCHES "^ORVANE_([A-Z]+)\\(([0-9]+), *([A-Za-z_0-9]+), *([A-Za-z_0-9]+), *([^,)]+)")
@@ -31,6 +32,12 @@ foreach(line IN LISTS lines)
   set(third ${CMAKE_MATCH_4})
   set(fourth ${CMAKE_MATCH_5})
   string(STRIP "${fourth}" fourth)
+  # I_<NAME> from the setting's name: "SwmWidthSection1" gives I_SWM_WIDTH_SECTION1,
+  # "GGAFrequency" I_GGA_FREQUENCY.
+  string(REGEX REPLACE "([a-z0-9])([A-Z])" "\\1_\\2" upper "${name}")
+  string(REGEX REPLACE "([A-Z])([A-Z][a-z])" "\\1_\\2" upper "${upper}")
+  string(TOUPPER "${upper}" upper)
+  string(APPEND indexes "        I_${upper} = ${i},\n")
   set(signal ${name})
   set(setname ${name})
   set(getname ${name})
@@ -117,6 +124,10 @@ class COrvaneConfigDataValues : public QObject,
     Q_OBJECT
 
 public:
+    // The index of each setting, for the bounds (clGetMinimum, clGetMaximum).
+    enum ESettingIndex : int {
+${indexes}    };
+
     // Every record starts NOTFOUND, owned by this object with its index.
     COrvaneConfigDataValues();
     ~COrvaneConfigDataValues() override;

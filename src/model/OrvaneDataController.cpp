@@ -131,10 +131,15 @@ bool COrvaneDataController::bReadyToSave(const char* pcWhat)
 {
     if (!bHaveModel(pcWhat))
         return false;
+    vMakeDataDirectory(pcWhat);
+    return true;
+}
+
+void COrvaneDataController::vMakeDataDirectory(const char* pcWhat)
+{
     // A fresh data directory has no job folder yet.
     if (!FileStuff::bIsDirectory(clGetDataDirectory(), true) && !FileStuff::bMakeDirectories(clGetDataDirectory()))
         clConsole() << "$PVLT,DBG," << pcWhat << ": cannot make " << clGetDataDirectory() << std::endl;
-    return true;
 }
 
 // ---- files -----------------------------------------------------------------------------
@@ -244,7 +249,9 @@ void COrvaneDataController::vRewriteAppliedData()
 
 bool COrvaneDataController::bCreateNewAppliedFile()
 {
-    return bReadyToSave("New applied file") && CDataController::bCreateNewFile(clGetAppliedFileName());
+    // Needs no model: the clear-job question at start-up comes before it.
+    vMakeDataDirectory("New applied file");
+    return CDataController::bCreateNewFile(clGetAppliedFileName());
 }
 
 bool COrvaneDataController::bDeleteGuidelinesFile()

@@ -101,6 +101,8 @@ private:
     bool bHaveModel(const char* pcWhat);
     // bHaveModel, and the data directory made when it is missing.
     bool bReadyToSave(const char* pcWhat);
+    // The data directory made when it is missing; a failure is logged.
+    void vMakeDataDirectory(const char* pcWhat);
     // Moves the file aside to the first free "<path>.bad", "<path>.bad.2", ...
     void vKeepBadFile(const std::string& strPath);
 };

@@ -26,6 +26,14 @@ bool bToLatLon(const KSFamily::GPS::SGGA& stGGA, CPosition::SLatLonPos& rstPos)
     return CPosition::bLatLonUsable(rstPos);
 }
 
+// UTC millisecond of the day of a record time.
+int iMsOfDay(const timeval& stTime)
+{
+    constexpr long long I_MS_PER_DAY = 86400000;
+    const long long llMs = static_cast<long long>(stTime.tv_sec) * 1000 + stTime.tv_usec / 1000;
+    return static_cast<int>(((llMs % I_MS_PER_DAY) + I_MS_PER_DAY) % I_MS_PER_DAY);
+}
+
 } // namespace
 
 COrvaneModel::COrvaneModel(CGeoObjectSet*& rpclGuidelines, CRecordObjectSet*& rpclRecords,
@@ -64,7 +72,10 @@ void COrvaneModel::vHandleNewGGA(const KSFamily::GPS::SGGA& stGGA)
                                        << "): handled as lost" << std::endl;
         CModel::vGpsMessageLost(0);
     } else {
-        const CGPSPosition clFix(&stPos, stGGA.iQuality);
+        CGPSPosition clFix(&stPos, stGGA.iQuality);
+        // The float hhmmss.ss keeps only 1/64 s late in the day: 10 Hz fixes
+        // would come 93 or 110 ms apart. The millisecond comes from the record.
+        clFix.vSetMsOfDay(iMsOfDay(tvFromRecordTime(stGGA.stGpsTime)));
         CModel::vNewPosition(clFix, stGGA.iQuality, stGGA.iStationId, stGGA.iPeriodMs);
     }
     emit PositionHandled();

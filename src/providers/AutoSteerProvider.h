@@ -38,6 +38,8 @@ public:
     const CDeviceInfo& clGetDeviceInfo() const;
 
     int m_iPreventEngageLevel = 0; // live CPreventEngage scopes
+    // True while a CPreventEngage lives.
+    bool bEngagePrevented() const { return m_iPreventEngageLevel > 0; }
 
 private:
     CSkardenCanDevice m_clCanDevice;

@@ -66,6 +66,25 @@ TEST(GPSPosition, SecondsOfDayAndDifferences)
     EXPECT_DOUBLE_EQ(CGPSPosition::dGetTimeDifference(100.0, 40.0), 60.0);
 }
 
+TEST(GPSPosition, TimesHalfAStepOffTheGridRoundTheSameWayAllDay)
+{
+    // 10 Hz fixes at hh:mm:ss.x5 rounded to 0.1 s stay 0.1 s apart, also late
+    // in the day, where the float form holds only 1/64 s; the minute carries.
+    for (const int iStartMs : {36000050, 46800050, 86339950, 86390050}) {
+        CGPSPosition cl;
+        double dPrevious = -1.0;
+        for (int i = 0; i < 100; ++i) {
+            cl.vSetMsOfDay(iStartMs + 100 * i);
+            const double dSeconds = cl.dGetSecondsOfDay(0.1);
+            EXPECT_NEAR(dSeconds, (iStartMs + 100 * i + 50) / 1000.0, 1e-9) << iStartMs << " + " << i;
+            if (dPrevious >= 0.0) {
+                EXPECT_NEAR(dSeconds - dPrevious, 0.1, 1e-9) << iStartMs << " + " << i;
+            }
+            dPrevious = dSeconds;
+        }
+    }
+}
+
 TEST(GPSPosition, UnrealRecords)
 {
     CPosition::SLatLonPos st;

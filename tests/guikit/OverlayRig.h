@@ -65,6 +65,24 @@ private:
     QStringList* m_pclLog;
 };
 
+// Shows the window white at the full size of the current screen type and
+// puts the overlay manager on it; false when the window was not exposed.
+inline bool bShowOverlayScreen(QWidget& rclWindow)
+{
+    rclWindow.resize(GuiHelpers::clGetScaledSize(2));
+    rclWindow.setAutoFillBackground(true);
+    QPalette clPalette = rclWindow.palette();
+    clPalette.setColor(QPalette::Window, QColor(255, 255, 255));
+    rclWindow.setPalette(clPalette);
+    rclWindow.show();
+    if (!QTest::qWaitForWindowExposed(&rclWindow))
+        return false;
+    COverlayManager::vInitialize(&rclWindow);
+    const QSize clFull = GuiHelpers::clGetScaledSize(2);
+    COverlayManager::pclGetInstance()->vSetScreenSize(clFull.width(), clFull.height());
+    return true;
+}
+
 class COverlayRig : public testing::Test {
 protected:
     void SetUp() override { vSetUpVariant(GuiHelpers::QVga); }
@@ -83,16 +101,7 @@ protected:
             GuiHelpers::vSetScreenSize(960, 720); // a size of its own: factor 3
         ASSERT_TRUE(GuiHelpers::bSetApplicationStyleSheet(*qApp));
         ASSERT_TRUE(ImageCache::bInitCacheDirectory());
-        m_clWindow.resize(GuiHelpers::clGetScaledSize(2));
-        m_clWindow.setAutoFillBackground(true);
-        QPalette clPalette = m_clWindow.palette();
-        clPalette.setColor(QPalette::Window, QColor(255, 255, 255));
-        m_clWindow.setPalette(clPalette);
-        m_clWindow.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_clWindow));
-        COverlayManager::vInitialize(&m_clWindow);
-        const QSize clFull = GuiHelpers::clGetScaledSize(2);
-        rclManager().vSetScreenSize(clFull.width(), clFull.height());
+        ASSERT_TRUE(bShowOverlayScreen(m_clWindow));
     }
 
     static COverlayManager& rclManager() { return *COverlayManager::pclGetInstance(); }

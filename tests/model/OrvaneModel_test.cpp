@@ -109,6 +109,29 @@ TEST_F(OrvaneModelTest, ABadRecordIsALostGga)
     });
 }
 
+TEST_F(OrvaneModelTest, TenHertzFixesLateInTheDayKeepTheirMillisecond)
+{
+    // The float time of day is as exact as 1/64 s after 13:00; the fix keeps
+    // the record's millisecond, so the vehicle sees steady 100 ms intervals.
+    vExpectInChild([] {
+        CConsoleModelRig clRig;
+        COrvaneModel& rclModel = clRig.rclModel();
+        for (const double dStart : {13.0 * 3600.0 + 0.05, 23.0 * 3600.0 + 59.0 * 60.0 + 50.05}) {
+            bool bMovedOnce = false;
+            for (int i = 0; i < 50; ++i) {
+                const double dSecond = dStart + 0.1 * i;
+                // 3 m/s north.
+                rclModel.vHandleNewGGA(stGGA(50.0 + 0.3 * i / 111200.0, 8.5, 4, dSecond));
+                const int iWant = static_cast<int>(std::llround(dSecond * 1000.0));
+                ASSERT_EQ(rclModel.clGetPosition().iMsOfDay, iWant) << dSecond;
+                bMovedOnce = bMovedOnce || rclModel.bVehicleMoving();
+            }
+            EXPECT_TRUE(bMovedOnce) << dStart;
+            EXPECT_TRUE(rclModel.bVehicleMoving()) << dStart;
+        }
+    });
+}
+
 TEST_F(OrvaneModelTest, DataOperationsEmitTheirSignalThenDataChanged)
 {
     vExpectInChild([] {

@@ -15,8 +15,8 @@
 
 #include "BoardRecord.h"
 #include "ChildTest.h"
+#include "ConsoleModelRig.h"
 #include "FakeClock.h"
-#include "../model/ConsoleModelRig.h"
 #include "StandIns.h"
 #include "TextFile.h"
 #include "UtmFrame.h"

@@ -9,21 +9,43 @@
 
 namespace TestSupport {
 
+// A fresh directory under the temporary folder, removed with what it holds
+// when the object goes.
+class CTempDirectory {
+public:
+    CTempDirectory()
+    {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "orvane-test-XXXXXX").string();
+        char* p = ::mkdtemp(tmpl.data());
+        if (p != nullptr)
+            m_strPath = p;
+    }
+    ~CTempDirectory()
+    {
+        std::error_code ec;
+        if (!m_strPath.empty())
+            std::filesystem::remove_all(m_strPath, ec);
+    }
+    CTempDirectory(const CTempDirectory&) = delete;
+    CTempDirectory& operator=(const CTempDirectory&) = delete;
+
+    const std::string& strPath() const { return m_strPath; }
+
+private:
+    std::string m_strPath;
+};
+
 // Creates a fresh directory, points ORVANE_BOARD_ROOT at it for the life of
 // the object and removes it afterwards.
 class CBoardRoot {
 public:
     CBoardRoot()
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "orvane-test-XXXXXX").string();
-        char* p = ::mkdtemp(tmpl.data());
-        if (p != nullptr)
-            m_strRoot = p;
         const char* old = std::getenv("ORVANE_BOARD_ROOT");
         m_bHadOld = old != nullptr;
         if (m_bHadOld)
             m_strOld = old;
-        ::setenv("ORVANE_BOARD_ROOT", m_strRoot.c_str(), 1);
+        ::setenv("ORVANE_BOARD_ROOT", m_clDirectory.strPath().c_str(), 1);
     }
     ~CBoardRoot()
     {
@@ -31,24 +53,20 @@ public:
             ::setenv("ORVANE_BOARD_ROOT", m_strOld.c_str(), 1);
         else
             ::unsetenv("ORVANE_BOARD_ROOT");
-        std::error_code ec;
-        if (!m_strRoot.empty())
-            std::filesystem::remove_all(m_strRoot, ec);
     }
     CBoardRoot(const CBoardRoot&) = delete;
     CBoardRoot& operator=(const CBoardRoot&) = delete;
 
-    const std::string& strRoot() const { return m_strRoot; }
+    const std::string& strRoot() const { return m_clDirectory.strPath(); }
     // Host path of a board path, e.g. strPath("/usr/local/orvane/share").
-    std::string strPath(const std::string& boardPath) const { return m_strRoot + boardPath; }
+    std::string strPath(const std::string& boardPath) const { return strRoot() + boardPath; }
 
 private:
-    std::string m_strRoot;
+    CTempDirectory m_clDirectory; // first: made before, removed after the variable's change
     std::string m_strOld;
     bool m_bHadOld = false;
 };
 
-// Directory of the build tree (for tests that start the project's programs).
 inline std::string strBinaryDir()
 {
     const char* p = std::getenv("ORVANE_BINARY_DIR");

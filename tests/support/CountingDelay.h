@@ -8,6 +8,7 @@
 
 #include "devices/Delay.h"
 
+#include <functional>
 #include <vector>
 
 namespace TestSupport {
@@ -18,6 +19,8 @@ public:
     {
         m_fnOld = KSFamily::Delay::fnReplace([this](unsigned uiMs) {
             m_auiWaits.push_back(uiMs);
+            if (m_fnOnWait)
+                m_fnOnWait(uiMs);
             if (TimeStuff::bUseFakeTime)
                 CFakeClock::vAdvanceMs(static_cast<long>(uiMs));
         });
@@ -29,6 +32,8 @@ public:
     // Every wait so far, in milliseconds, in order.
     const std::vector<unsigned>& auiWaits() const { return m_auiWaits; }
     void vClear() { m_auiWaits.clear(); }
+    // Sees each wait as it comes (to note what had happened by then).
+    std::function<void(unsigned uiMs)> m_fnOnWait;
 
 private:
     KSFamily::Delay::FnWait m_fnOld;

@@ -7,9 +7,10 @@
 // CRecordFeed: the GGA and VTG records of a straight drive, stored at chosen
 // rates, each with the current receive time of the time library's clock, on
 // the driver's control node (CControlNodeSink) or in memory for code that
-// fetches through an IRecordSource (CHeldRecords). With a CFakeClock alive the
-// feed moves the fake clock to each record's time; without one it waits in
-// real time.
+// fetches through an IRecordSource (CHeldRecords); the control node also
+// takes the ZDA record that lets the GPS notifier start. With a CFakeClock
+// alive the feed moves the fake clock to each record's time; without one it
+// waits in real time.
 #pragma once
 
 #include "FakeClock.h"
@@ -74,6 +75,17 @@ public:
     bool bOpen() const { return m_pclNode != nullptr; }
     bool bStoreGGA(const KS_SGGA& rst) override { return bStore(KSGPS_IOCT_SETGGA, rst); }
     bool bStoreVTG(const KS_SVTG& rst) override { return bStore(KSGPS_IOCT_SETVTG, rst); }
+    // A time record now (the GPS notifier sets the clock from it before it
+    // hands out any fix).
+    bool bStoreZDA()
+    {
+        KS_SZDA st{};
+        st.ucValid = 1;
+        st.stReceiveTime = stToRecordTime(TimeStuff::rstCurrentTime());
+        st.stUtc = st.stReceiveTime;
+        st.iPeriodMs = 1000;
+        return bStore(KSGPS_IOCT_SETZDA, st);
+    }
 
 private:
     template <class TRecord>

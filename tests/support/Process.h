@@ -45,6 +45,8 @@ public:
             return;
         m_iPid = ::fork();
         if (m_iPid == 0) {
+            // A test that crashes takes its stand-ins with it (they hold its output pipes).
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             ::dup2(aiPipe[1], STDOUT_FILENO);
             std::vector<char*> apcArgv;
             apcArgv.push_back(const_cast<char*>(strPath.c_str()));
@@ -123,6 +125,18 @@ public:
         return iReap();
     }
 
+    // Sends the signal and waits up to iTimeoutMs for the program to end;
+    // then the exit status as iStop gives it. A program still there then is
+    // killed: -1.
+    int iStopWith(int iSignal, int iTimeoutMs)
+    {
+        if (m_iPid <= 0)
+            return -1;
+        ::kill(m_iPid, iSignal);
+        const int iStatus = iWaitForExit(iTimeoutMs);
+        return iStatus == I_STILL_RUNNING ? -1 : iStatus;
+    }
+
 private:
     int iReap()
     {
@@ -159,8 +173,11 @@ public:
         if (m_iPid == 0) {
             ::dup2(aiOut[1], STDOUT_FILENO);
             ::dup2(aiErr[1], STDERR_FILENO);
-            ::close(aiOut[0]);
-            ::close(aiErr[0]);
+            // Only 1 and 2 lead to the pipes: a daemon the child starts
+            // keeps no other copy of them open, so the output ends with the child.
+            for (int iFd : {aiOut[0], aiErr[0], aiOut[1], aiErr[1]})
+                if (iFd > STDERR_FILENO)
+                    ::close(iFd);
             const int iStatus = fn();
             std::fflush(nullptr);
             std::exit(iStatus);

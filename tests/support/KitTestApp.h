@@ -1,7 +1,10 @@
-// What the GUI kit's test programs share: one QApplication for the program
-// (offscreen unless QT_QPA_PLATFORM says otherwise) with the kit's compiled-in
-// resources, a sound player that records, and the folder for pictures.
+// What the widget test programs (the GUI kit's and the screens built on it)
+// share: one QApplication for the program (offscreen unless QT_QPA_PLATFORM
+// says otherwise) with the kit's compiled-in resources, a sound player that
+// records, and the folder for pictures.
 #pragma once
+
+#include "PicturesDir.h"
 
 #include "guikit/SoundPlayer.h"
 
@@ -78,13 +81,7 @@ public:
     std::function<void(ESounds)> m_fnOnPlay;
 };
 
-// build/<tree>/pictures/guikit (from the test's environment), created.
-inline QString clPicturesDir()
-{
-    const char* pc = std::getenv("ORVANE_PICTURES_DIR");
-    const QString clDir = pc != nullptr ? QString::fromLocal8Bit(pc) : QDir::currentPath() + QStringLiteral("/pictures");
-    QDir().mkpath(clDir);
-    return clDir;
-}
+// build/<tree>/pictures/<folder>, created.
+using TestSupport::clPicturesDir;
 
 } // namespace KitTest

@@ -1,0 +1,34 @@
+#include "console/ViewFactory.h"
+
+#include "console/PlaceholderView.h"
+#include "console/RealtimePlaceholder.h"
+
+namespace {
+
+IViewFactory* s_pclFactory = nullptr;
+
+} // namespace
+
+IViewFactory* IViewFactory::pclGetInstance()
+{
+    return s_pclFactory;
+}
+
+void IViewFactory::vInstall(IViewFactory* pclFactory)
+{
+    s_pclFactory = pclFactory;
+}
+
+namespace ViewFactory {
+
+QWidget* pclCreateView(OrvaneCommon::EViews eView, QWidget* pclParent)
+{
+    if (s_pclFactory != nullptr)
+        if (QWidget* pclView = s_pclFactory->pclCreateView(eView, pclParent))
+            return pclView;
+    if (eView == OrvaneCommon::RealtimeView)
+        return new CRealtimePlaceholder(pclParent);
+    return new CPlaceholderView(eView, pclParent);
+}
+
+} // namespace ViewFactory

@@ -1,0 +1,261 @@
+// The whole console on the stand-ins, as ./run.sh console runs it: the
+// five screen variants on one X server (screenshot button, menu), the exits
+// by SIGPWR and SIGHUP, and a power-down while the clear-job question is up.
+#include "BoardRecord.h"
+#include "ConsoleRig.h"
+#include "PicturesDir.h"
+
+#include "core/GMFile.h"
+#include "core/Keyword.h"
+#include "core/Position.h"
+#include "fielddata/BoundaryObjectSet.h"
+#include "fielddata/GeoObjectSet.h"
+#include "fielddata/GuidanceUtil.h"
+#include "fielddata/Guideline.h"
+#include "fielddata/PolygonBoundary.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using namespace TestSupport;
+
+constexpr int I_START_MS = 120000; // a sanitizer tree starts slowly
+constexpr int I_EXIT_MS = 60000;
+constexpr int I_RECORDS_PER_FIX = 3; // GGA, VTG, ZDA
+
+const char S_STARTED[] = "Startup time took ";
+
+std::string strBytesOf(const std::string& strPath)
+{
+    std::ifstream clIn(strPath, std::ios::binary);
+    std::ostringstream cl;
+    cl << clIn.rdbuf();
+    return cl.str();
+}
+
+// Pixels of pure red: the menu marks the button of the view on show with it.
+int iRedPixels(const QImage& clImage)
+{
+    int n = 0;
+    for (int y = 0; y < clImage.height(); ++y)
+        for (int x = 0; x < clImage.width(); ++x)
+            n += clImage.pixel(x, y) == qRgb(255, 0, 0) ? 1 : 0;
+    return n;
+}
+
+// A line "Startup time took <digits>.<digits>s" ending in CR LF.
+bool bHasStartUpLine(const std::string& strOut)
+{
+    const size_t uiAt = strOut.find(S_STARTED);
+    if (uiAt == std::string::npos)
+        return false;
+    const std::string str = strOut.substr(uiAt + std::strlen(S_STARTED));
+    const size_t uiPoint = str.find_first_not_of("0123456789");
+    if (uiPoint == 0 || uiPoint == std::string::npos || str[uiPoint] != '.')
+        return false;
+    const size_t uiEnd = str.find_first_not_of("0123456789", uiPoint + 1);
+    return uiEnd != std::string::npos && uiEnd != uiPoint + 1 && str.compare(uiEnd, 3, "s\r\n") == 0;
+}
+
+// Waits until the board has stored n more fixes than it had.
+bool bFixesPass(const CConsoleRig& rclRig, int iFixes)
+{
+    const int iFrom = rclRig.iProperty("gps.records");
+    return bWaitUntil([&] { return rclRig.iProperty("gps.records") >= iFrom + iFixes * I_RECORDS_PER_FIX; }, 20000);
+}
+
+// (a) Without a screen option the variant follows the screen; each one
+// takes a shot of its own size and opens and cancels the menu.
+TEST(ConsoleRig, FiveVariantsShotAndMenu)
+{
+    const struct {
+        int iWidth, iHeight;
+        const char* pcVariant;
+        int iAreaWidth, iAreaHeight;
+    } AST[] = {
+        {320, 240, "QVga", 320, 240}, {400, 300, "HSVga", 400, 300}, {640, 480, "Vga", 640, 480},
+        {800, 600, "SVga", 800, 600}, {1024, 600, "Custom", 800, 600},
+    };
+    std::vector<std::pair<int, int>> astScreens;
+    for (const auto& rst : AST)
+        astScreens.emplace_back(rst.iWidth, rst.iHeight);
+    CXServer clX(astScreens);
+    ASSERT_TRUE(clX.bReady());
+    CConsoleRig clRig;
+    ASSERT_TRUE(clRig.bUp()) << clRig.strUpOutput();
+
+    for (int iScreen = 0; iScreen < static_cast<int>(std::size(AST)); ++iScreen) {
+        const auto& rst = AST[iScreen];
+        SCOPED_TRACE(rst.pcVariant);
+        const double s = rst.iAreaWidth / 320.0; // the variant's scale
+        const std::string strShot = clRig.strStick() + "/shot001.png";
+        std::filesystem::remove(strShot);
+
+        // EGL draws the map; --no-cdq: the seeded job stays without a question.
+        auto pclConsole = clRig.pclStartConsole(clX.strScreen(iScreen), {"--no-cdq"}, true);
+        ASSERT_TRUE(pclConsole->bWaitForOutput(S_STARTED, I_START_MS)) << pclConsole->strOutput();
+        ASSERT_TRUE(bFixesPass(clRig, 20)); // 2 s at 10 Hz
+
+        // The screenshot button: the screen area's top right corner.
+        const int iButton = static_cast<int>(30 * s);
+        ASSERT_TRUE(clX.bClick(iScreen, rst.iAreaWidth - static_cast<int>(3 * s) - iButton / 2, iButton / 2));
+        QImage clShot;
+        EXPECT_TRUE(bWaitUntil(
+            [&] {
+                clShot = QImage(QString::fromStdString(strShot));
+                return !clShot.isNull();
+            },
+            20000));
+        EXPECT_EQ(clShot.size(), QSize(rst.iAreaWidth, rst.iAreaHeight));
+        clShot.save(clPicturesDir() + QStringLiteral("/console_%1.png").arg(QLatin1String(rst.pcVariant)));
+
+        // The menu over the view, its current button red; then cancelled beside the buttons.
+        const int iRedBefore = iRedPixels(clX.clPicture(iScreen));
+        ASSERT_TRUE(clX.bClick(iScreen, static_cast<int>(34 * s), static_cast<int>(221 * s))); // "Menu"
+        QImage clMenu;
+        const int iFrame = static_cast<int>(56 * s); // a marked button shows its red at least along one side
+        EXPECT_TRUE(bWaitUntil(
+            [&] {
+                clMenu = clX.clPicture(iScreen);
+                return iRedPixels(clMenu) >= iRedBefore + iFrame;
+            },
+            20000));
+        clMenu.save(clPicturesDir() + QStringLiteral("/console_menu_%1.png").arg(QLatin1String(rst.pcVariant)));
+        ASSERT_TRUE(clX.bClick(iScreen, static_cast<int>(10 * s), static_cast<int>(100 * s)));
+        EXPECT_TRUE(bWaitUntil([&] { return iRedPixels(clX.clPicture(iScreen)) <= iRedBefore; }, 20000));
+
+        EXPECT_EQ(pclConsole->iStopWith(SIGHUP, I_EXIT_MS), 0);
+    }
+}
+
+// The vertices of each boundary ring, in file order.
+std::vector<std::pair<double, double>> astBoundary(const std::string& strPath)
+{
+    CBoundaryObjectSet clSet(CPosition::iUTMZONE, CPosition::iHEMISPHERE);
+    clSet.vSetFileType(CKeyword::I_FT_BND);
+    CGMFile clFile(strPath.c_str(), 0);
+    std::vector<std::pair<double, double>> ast;
+    if (Guidance::iLoadObjectSet(&clFile, &clSet, nullptr) != Guidance::I_LOAD_SUCCESS)
+        return ast;
+    for (auto it = clSet.begin(0); it != clSet.end(); ++it)
+        if (auto* pclRing = dynamic_cast<CPolygonBoundary*>(*it))
+            for (const CGeoDataSet::SListElement* pst = pclRing->pstFirst; pst != nullptr; pst = pst->pstNext)
+                ast.emplace_back(pst->clPosition.dEasting, pst->clPosition.dNorthing);
+    return ast;
+}
+
+// The A and B points of each A-B line.
+std::vector<std::pair<double, double>> astGuidelines(const std::string& strPath)
+{
+    CGeoObjectSet clSet(CPosition::iUTMZONE, CPosition::iHEMISPHERE);
+    clSet.vSetFileType(CKeyword::I_FT_GLN);
+    CGMFile clFile(strPath.c_str(), 0);
+    std::vector<std::pair<double, double>> ast;
+    if (Guidance::iLoadObjectSet(&clFile, &clSet, nullptr) != Guidance::I_LOAD_SUCCESS)
+        return ast;
+    for (auto it = clSet.begin(0); it != clSet.end(); ++it)
+        if (auto* pclLine = dynamic_cast<CGuideline*>(*it))
+            for (const CPosition& cl : {pclLine->clGetPointA(), pclLine->clGetPointB()})
+                ast.emplace_back(cl.dEasting, cl.dNorthing);
+    return ast;
+}
+
+void vExpectSamePoints(const std::vector<std::pair<double, double>>& astSeeded,
+                       const std::vector<std::pair<double, double>>& astSaved)
+{
+    ASSERT_FALSE(astSeeded.empty());
+    ASSERT_EQ(astSaved.size(), astSeeded.size());
+    for (size_t i = 0; i < astSeeded.size(); ++i) {
+        EXPECT_NEAR(astSaved[i].first, astSeeded[i].first, 1e-3) << i;
+        EXPECT_NEAR(astSaved[i].second, astSeeded[i].second, 1e-3) << i;
+    }
+}
+
+// (b) SIGPWR by pid: the power-down stages, the settings and the job saved,
+// one power-off request between the waits, exit 0. SIGHUP: exit 0, no power-off.
+TEST(ConsoleRig, PowerOffAndHangUpByPid)
+{
+    CXServer clX({{320, 240}});
+    ASSERT_TRUE(clX.bReady());
+    CConsoleRig clRig;
+    ASSERT_TRUE(clRig.bUp()) << clRig.strUpOutput();
+    const std::string strBoundaries = clRig.strJobFolder() + "/boundaries.bnd";
+    const std::string strLines = clRig.strJobFolder() + "/guidelines.gln";
+    const auto astSeededBoundary = astBoundary(strBoundaries);
+    const auto astSeededLines = astGuidelines(strLines);
+    ASSERT_EQ(astSeededLines.size(), 2u); // the A-B line
+    EXPECT_EQ(clRig.strSetting("ID_LAST_ACTIVE_VIEW"), "0");
+
+    // Widgets only: the leak check stays on, with the kit's suppressions for Qt.
+    {
+        auto pclConsole = clRig.pclStartConsole(clX.strScreen(0), {"--no-cdq", "--use-qt-mv"}, false);
+        ASSERT_TRUE(pclConsole->bWaitForOutput(S_STARTED, I_START_MS)) << pclConsole->strOutput();
+        const int iOffs = clRig.iProperty("power.offs");
+        EXPECT_EQ(pclConsole->iStopWith(SIGPWR, I_EXIT_MS), 0) << pclConsole->strOutput();
+        EXPECT_EQ(clRig.iProperty("power.offs"), iOffs + 1);
+        EXPECT_TRUE(bHasStartUpLine(pclConsole->strOutput())) << pclConsole->strOutput();
+        EXPECT_EQ(clRig.strSetting("ID_LAST_ACTIVE_VIEW"), "3"); // the realtime view, stored
+        vExpectSamePoints(astSeededBoundary, astBoundary(strBoundaries));
+        vExpectSamePoints(astSeededLines, astGuidelines(strLines));
+    }
+    {
+        auto pclConsole = clRig.pclStartConsole(clX.strScreen(0), {"--no-cdq", "--use-qt-mv"}, false);
+        ASSERT_TRUE(pclConsole->bWaitForOutput(S_STARTED, I_START_MS)) << pclConsole->strOutput();
+        const int iOffs = clRig.iProperty("power.offs");
+        EXPECT_EQ(pclConsole->iStopWith(SIGHUP, I_EXIT_MS), 0) << pclConsole->strOutput();
+        EXPECT_EQ(clRig.iProperty("power.offs"), iOffs);
+    }
+}
+
+// (c) A power-down while the clear-job question is up: dark, LEDs off,
+// powered off, exit 0, the job untouched and no start-up.
+TEST(ConsoleRig, PowerDownAtTheClearJobQuestion)
+{
+    CXServer clX({{320, 240}});
+    ASSERT_TRUE(clX.bReady());
+    CConsoleRig clRig;
+    ASSERT_TRUE(clRig.bUp()) << clRig.strUpOutput();
+    std::vector<std::pair<std::string, std::string>> astJob;
+    for (const auto& rclEntry : std::filesystem::directory_iterator(clRig.strJobFolder()))
+        astJob.emplace_back(rclEntry.path().string(), strBytesOf(rclEntry.path().string()));
+    ASSERT_EQ(astJob.size(), 2u);
+    const size_t uiRecords = astrBoardRecord().size();
+    const int iOffs = clRig.iProperty("power.offs");
+
+    auto pclConsole = clRig.pclStartConsole(clX.strScreen(0), {"--use-qt-mv"}, false);
+    // Step 8 sets the backlight; the question comes next, before the start-up goes on.
+    const auto bBacklightSet = [&] {
+        const std::vector<std::string> astr = astrBoardRecord();
+        for (size_t i = uiRecords; i < astr.size(); ++i)
+            if (astr[i].rfind("/dev/ks8051_backlite KSBKLT_IOCT_SET ", 0) == 0)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(bWaitUntil(bBacklightSet, I_START_MS));
+    EXPECT_EQ(pclConsole->iStopWith(SIGPWR, I_EXIT_MS), 0) << pclConsole->strOutput();
+    EXPECT_EQ(pclConsole->strOutput().find(S_STARTED), std::string::npos);
+    EXPECT_EQ(clRig.iProperty("power.offs"), iOffs + 1);
+
+    // After the signal: dark, then the LEDs off, then the power-off, in that order.
+    const std::vector<std::string> astr = astrBoardRecord();
+    std::vector<std::string> astrSeen;
+    const std::vector<std::string> astrWanted = {"/dev/ks8051_backlite KSBKLT_IOCT_SET 0",
+                                                 "/dev/ks8051_led KSLED_IOCT_SETLEDS 0x0",
+                                                 "/dev/kspow KSPOW_IOC_POWOFF"};
+    for (size_t i = uiRecords; i < astr.size() && astrSeen.size() < astrWanted.size(); ++i)
+        if (astr[i].rfind(astrWanted[astrSeen.size()], 0) == 0)
+            astrSeen.push_back(astrWanted[astrSeen.size()]);
+    EXPECT_EQ(astrSeen, astrWanted);
+    for (const auto& rst : astJob)
+        EXPECT_EQ(strBytesOf(rst.first), rst.second) << rst.first;
+}
+
+} // namespace

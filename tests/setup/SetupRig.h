@@ -1,0 +1,229 @@
+// What the setup wizards' test programs share: the program's board root (the
+// console stream, the settings files and the icon cache lie under it), the
+// settings object reset to its defaults for every test, the console's model
+// made current, a shown host window of the screen's size with the overlay
+// manager on it, taps on the footer and the keypads, the footer's state as
+// text, and the pictures kept under pictures/setup.
+#pragma once
+
+#include "guikit/GuiHelpers.h"
+#include "guikit/ImageCache.h"
+#include "guikit/NumericEntryWidget.h"
+#include "guikit/NumericKeypadWidget.h"
+#include "guikit/OrvanePushButton.h"
+#include "guikit/OverlayManager.h"
+#include "guikit/PickListWidget.h"
+#include "guikit/PopupMessage.h"
+#include "guikit/FormWidget.h"
+#include "model/OrvaneConfigData.h"
+#include "providers/SwmProvider.h"
+#include "setup/WizardStepWidget.h"
+
+#include "BoardRoot.h"
+#include "ConsoleLog.h"
+#include "ConsoleModelRig.h"
+#include "FakeClock.h"
+#include "KitTestApp.h"
+#include "Process.h"
+#include "QtApp.h"
+#include "StandIns.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace SetupTest {
+
+// After the kit's QApplication: the board root of the process, the icon
+// cache and screenshot folders under it, the settings object. With
+// bSettleCableProbe the cable provider's one probe runs now and finds no
+// cable, on a fake clock with canmuxd and no module on the bus, so that no
+// probe falls into a test's event loop.
+class CSetupEnvironment : public ::testing::Environment {
+public:
+    explicit CSetupEnvironment(bool bSettleCableProbe) : m_bSettleCableProbe(bSettleCableProbe) {}
+
+    void SetUp() override
+    {
+        TestSupport::rclProcessBoardRoot();
+        ImageCache::bInitCacheDirectory();
+        GuiHelpers::bInitScreenshotDirectory();
+        OrvaneConfigData::clCfg();
+        if (!m_bSettleCableProbe)
+            return;
+        m_pclMux = std::make_unique<TestSupport::CCanMuxd>();
+        ASSERT_TRUE(m_pclMux->bReady());
+        TestSupport::CFakeClock clClock;
+        bool bFinished = false;
+        const QMetaObject::Connection cl = QObject::connect(
+            &SwmProvider::clSwmProvider(), &SwmProvider::CSwmProvider::FinishedPolling, [&] { bFinished = true; });
+        ASSERT_TRUE(TestSupport::bRunEventsUntil([&] { return bFinished; }));
+        QObject::disconnect(cl);
+    }
+    void TearDown() override { m_pclMux.reset(); }
+
+private:
+    bool m_bSettleCableProbe;
+    std::unique_ptr<TestSupport::CCanMuxd> m_pclMux;
+};
+
+// In each test program, after the includes.
+inline bool bRegisterEnvironment(bool bSettleCableProbe)
+{
+    ::testing::AddGlobalTestEnvironment(new CSetupEnvironment(bSettleCableProbe));
+    return true;
+}
+
+inline COrvaneConfigData& rclCfg()
+{
+    return OrvaneConfigData::clCfg();
+}
+
+// Taps, the footer and the keypads.
+inline void vTap(QWidget* pclWidget)
+{
+    ASSERT_NE(pclWidget, nullptr);
+    QTest::mouseClick(pclWidget, Qt::LeftButton);
+}
+
+// Keys of the entry's keypad: digits, '.' the language's point, 'C' clear.
+inline void vType(CNumericEntryWidget* pclEntry, const std::string& strKeys)
+{
+    for (char c : strKeys) {
+        const int iKey = c == '.'   ? CNumericKeypadWidget::I_KEY_POINT
+                         : c == 'C' ? CNumericKeypadWidget::I_KEY_CLEAR
+                                    : c - '0';
+        vTap(pclEntry->pclGetKeypad()->pclGetButton(iKey));
+    }
+}
+
+// The icon shows the image at the scaled size of the kind (the footer's arrows by default).
+inline bool bSameImage(const QIcon& clIcon, const char* pcName, int iSizeKind = 23)
+{
+    const QSize clSize = GuiHelpers::clGetScaledSize(iSizeKind);
+    return clIcon.pixmap(clSize).toImage() == ImageCache::clGetPixmap(pcName, clSize).toImage();
+}
+
+// "<counter> back|- counter|- flag|arrow|?": what the footer shows.
+inline std::string strFooter(const CWizardStepWidget& rclFooter)
+{
+    const QIcon clIcon = rclFooter.pclGetForwardButton()->icon();
+    const char* pcIcon = bSameImage(clIcon, ":/images/finish_flag.svg")       ? "flag"
+                         : bSameImage(clIcon, ":/images/arrow_right_green.svg") ? "arrow"
+                                                                                 : "?";
+    std::ostringstream cl;
+    cl << rclFooter.pclGetStepLabel()->text().toStdString() << (rclFooter.pclGetBackButton()->isHidden() ? " -" : " back")
+       << (rclFooter.pclGetStepLabel()->isHidden() ? " -" : " counter")
+       << (rclFooter.pclGetForwardButton()->isHidden() ? " hidden" : "") << ' ' << pcIcon;
+    return cl.str();
+}
+
+// The help popup on screen: "title|text", "" when none.
+inline std::string strShownHelp()
+{
+    if (!COverlayManager::bIsInitialised())
+        return "";
+    auto* pclPopup = qobject_cast<CPopupMessage*>(COverlayManager::pclGetInstance()->pclGetShownOverlay());
+    if (pclPopup == nullptr)
+        return "";
+    const CFormWidget* pclForm = pclPopup->pclGetFormWidget();
+    return (pclForm->clGetTitle() + QLatin1Char('|') + pclForm->clGetText()).toStdString();
+}
+
+// Every setting as settingctl lists it (one run of the program): ID name -> value text.
+inline std::map<std::string, std::string> astListedSettings()
+{
+    const TestSupport::SChildResult st =
+        TestSupport::stRunProgram(TestSupport::strBinaryDir() + "/tools/settingctl/settingctl", {});
+    EXPECT_EQ(st.iExitStatus, 0) << st.strErr;
+    std::map<std::string, std::string> ast;
+    std::istringstream clIn(st.strOut);
+    for (std::string strLine; std::getline(clIn, strLine);) {
+        const size_t uiArrow = strLine.find(" ->  ");
+        if (uiArrow == std::string::npos)
+            continue;
+        std::string strName = strLine.substr(0, uiArrow);
+        strName.erase(strName.find_last_not_of(' ') + 1);
+        ast[strName] = strLine.substr(uiArrow + 5);
+    }
+    return ast;
+}
+
+// Each test: the settings object at its defaults (no change signals), a
+// fresh console model made current, the QVga screen and a shown host window
+// with the overlay manager; the wizard under test is made by the test as a
+// child of the host (vHost).
+class CWizardTest : public ::testing::Test {
+public:
+    COrvaneModel& rclModel() { return m_pclModel->rclModel(); }
+    QWidget* pclHost() { return m_pclHost.get(); }
+
+protected:
+    void SetUp() override
+    {
+        vUseVariant(GuiHelpers::QVga);
+        rclCfg().vSetDefaults();
+        m_pclModel = std::make_unique<TestSupport::CConsoleModelRig>();
+    }
+
+    void TearDown() override
+    {
+        m_pclHost.reset();
+        COverlayManager::vDestroy();
+        m_pclModel.reset();
+    }
+
+    // The screen variant and its style sheet; a new host window of the
+    // screen's size, shown, with the overlay manager on it.
+    void vUseVariant(GuiHelpers::EScreenType eType)
+    {
+        m_pclHost.reset();
+        COverlayManager::vDestroy();
+        GuiHelpers::vSetScreenType(eType);
+        ASSERT_TRUE(GuiHelpers::bSetApplicationStyleSheet(*qApp));
+        m_pclHost = std::make_unique<QWidget>();
+        m_pclHost->setAutoFillBackground(true);
+        QPalette clPalette = m_pclHost->palette();
+        clPalette.setColor(QPalette::Window, Qt::white);
+        m_pclHost->setPalette(clPalette);
+        m_pclHost->resize(GuiHelpers::clGetScaledSize(2));
+        COverlayManager::vInitialize(m_pclHost.get());
+        m_pclHost->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pclHost.get()));
+    }
+
+    // A wizard made on the host, at the page area's size, shown.
+    template <class TWizard>
+    std::unique_ptr<TWizard> pclShowWizard()
+    {
+        auto pcl = std::make_unique<TWizard>(m_pclHost.get());
+        pcl->resize(GuiHelpers::clGetScaledSize(0));
+        pcl->show();
+        return pcl;
+    }
+
+    // The wizard as seen: kept as pictures/setup/<name>_<variant>.png.
+    void vKeepPicture(QWidget& rclWizard, const QString& clName)
+    {
+        QCoreApplication::processEvents();
+        const QImage clImage = rclWizard.grab().toImage();
+        EXPECT_EQ(clImage.size(), GuiHelpers::clGetScaledSize(0));
+        const QString clFile =
+            KitTest::clPicturesDir() + QStringLiteral("/%1_%2.png").arg(clName, GuiHelpers::clGetScreenTypeName());
+        EXPECT_TRUE(clImage.save(clFile, "PNG")) << clFile.toStdString();
+    }
+
+    KitTest::CRecordingPlayer m_clSounds;
+    std::unique_ptr<TestSupport::CConsoleModelRig> m_pclModel;
+    std::unique_ptr<QWidget> m_pclHost;
+};
+
+} // namespace SetupTest
