@@ -125,8 +125,10 @@ endfunction()
 # suppression can match them), and leaks inside Qt, X and the GL stack are
 # suppressed by library name (tests/guikit/lsan.supp); and (2) the program
 # calls TestSupport::vKeepLoadedLibraries() (tests/support/LoadedLibraries.h)
-# just before its Qt application is deleted, so every plugin and driver
-# module is still loaded when LeakSanitizer names the frames. A test that
+# just before its Qt application is deleted (or vKeepLoadedLibrariesAtExit()
+# right after making an application that lives in a static), so every
+# plugin and driver module is still loaded when LeakSanitizer names the
+# frames. A test that
 # needs GL under X keeps the GL stack that way and runs on a platform the
 # first entry does not touch (tests/mapview/QGLPixelBuffer_test.cpp: Qt's
 # offscreen platform on a private Xvfb).

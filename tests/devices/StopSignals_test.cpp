@@ -16,23 +16,6 @@ namespace {
 
 using namespace TestSupport;
 
-// A pipe nobody writes: a wait on it ends only by a signal or its time-out.
-struct SQuietPipe {
-    SQuietPipe()
-    {
-        if (::pipe(aiFd) != 0)
-            aiFd[0] = aiFd[1] = -1;
-    }
-    ~SQuietPipe()
-    {
-        ::close(aiFd[0]);
-        ::close(aiFd[1]);
-    }
-    SQuietPipe(const SQuietPipe&) = delete;
-    SQuietPipe& operator=(const SQuietPipe&) = delete;
-    int aiFd[2];
-};
-
 TEST(StopSignals, StopBetweenTheCheckAndAnUntimedWaitEndsTheWait)
 {
     for (const int iSignal : {SIGTERM, SIGINT}) {
@@ -40,8 +23,8 @@ TEST(StopSignals, StopBetweenTheCheckAndAnUntimedWaitEndsTheWait)
         vExpectInChild([iSignal] {
             ::alarm(10); // a lost stop: the child dies and the test fails
             ASSERT_TRUE(StopSignals::bInstall());
-            SQuietPipe st;
-            pollfd stPoll{st.aiFd[0], POLLIN, 0};
+            CGate clQuiet; // never opened: the wait ends only by a signal
+            pollfd stPoll{clQuiet.iWaitFd(), POLLIN, 0};
             ASSERT_FALSE(StopSignals::bStopRequested()); // the loop's check
             ::kill(::getpid(), iSignal);                 // lands before the wait
             EXPECT_FALSE(StopSignals::bStopRequested()) << "held back until the wait";
@@ -58,11 +41,11 @@ TEST(StopSignals, WaitsKeepTheirTimeOutAndReadinessWithoutAStop)
     vExpectInChild([] {
         ::alarm(10);
         ASSERT_TRUE(StopSignals::bInstall());
-        SQuietPipe st;
-        pollfd stPoll{st.aiFd[0], POLLIN, 0};
+        CGate clGate;
+        pollfd stPoll{clGate.iWaitFd(), POLLIN, 0};
         EXPECT_EQ(StopSignals::iPoll(&stPoll, 1, 0), 0);
         EXPECT_EQ(StopSignals::iPoll(&stPoll, 1, 20), 0); // a timed wait runs out
-        ASSERT_EQ(::write(st.aiFd[1], "x", 1), 1);
+        ASSERT_TRUE(clGate.bOpen());
         EXPECT_EQ(StopSignals::iPoll(&stPoll, 1, -1), 1);
         EXPECT_TRUE(stPoll.revents & POLLIN);
         EXPECT_FALSE(StopSignals::bStopRequested());
@@ -72,10 +55,9 @@ TEST(StopSignals, WaitsKeepTheirTimeOutAndReadinessWithoutAStop)
         EXPECT_EQ(StopSignals::iPoll(&stPoll, 1, -1), 1);
         EXPECT_TRUE(StopSignals::bStopRequested());
         // SIGPIPE no longer ends the program.
-        ::close(st.aiFd[0]);
-        st.aiFd[0] = -1;
+        clGate.vCloseWaitEnd();
         errno = 0;
-        EXPECT_EQ(::write(st.aiFd[1], "x", 1), -1);
+        EXPECT_FALSE(clGate.bOpen());
         EXPECT_EQ(errno, EPIPE);
     });
 }

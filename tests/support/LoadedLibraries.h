@@ -5,12 +5,14 @@
 // have no module, and a suppression by library name cannot match them.
 // vKeepLoadedLibraries() goes where a test program's Qt application (and its
 // GL, if any) is about to be deleted, e.g. in the test environment's
-// TearDown (see cmake/Orvane.cmake).
+// TearDown, or vKeepLoadedLibrariesAtExit() after a static application is
+// made (see cmake/Orvane.cmake).
 #pragma once
 
 #include <dlfcn.h>
 #include <link.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,15 @@ inline void vKeepLoadedLibraries()
 {
     for (const std::string& str : astrLoadedLibraries())
         dlopen(str.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+// For an application that lives in a static: called right after it is
+// made, every library loaded at exit is kept before the application's
+// destructor runs (exit handlers run before the statics made earlier go).
+inline void vKeepLoadedLibrariesAtExit()
+{
+    static const bool s_bRegistered = std::atexit([] { vKeepLoadedLibraries(); }) == 0;
+    (void)s_bRegistered;
 }
 
 } // namespace TestSupport

@@ -278,6 +278,14 @@ public:
         char c;
         return ::read(m_aiFd[0], &c, 1) == 1;
     }
+    // The end a waiter polls (readable once open), and closing it (a write
+    // then meets a pipe nobody reads).
+    int iWaitFd() const { return m_aiFd[0]; }
+    void vCloseWaitEnd()
+    {
+        ::close(m_aiFd[0]);
+        m_aiFd[0] = -1;
+    }
 
 private:
     int m_aiFd[2];
