@@ -188,7 +188,7 @@ endfunction()
 
 # orvane_add_benchmarks(<folder> [DEPS lib...] [LINK target...])
 # Every <Name>_bench.cpp becomes bench_<folder>_<Name>; CTest runs each briefly (label bench),
-# in its short form (bench/support/BenchForm.h).
+# in its short form (bench/support/BenchRun.h).
 function(orvane_add_benchmarks folder)
   cmake_parse_arguments(A "" "" "DEPS;LINK" ${ARGN})
   file(GLOB benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_bench.cpp)

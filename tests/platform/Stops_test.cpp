@@ -1,8 +1,9 @@
 // The stand-ins end on every stop, wherever in their loop it lands: a table
 // of moments (idle, right after a reply, with requests still queued, a burst
 // of stops after many replies, a client connecting, under a stream of
-// requests that does not let up, SIGINT), each tried many times. Every time the daemon must exit within a bound, with status 0
-// and the sockets it made removed.
+// requests that does not let up, SIGINT), each tried many times. Every time
+// the daemon must exit within a bound, with status 0 and the sockets it made
+// removed.
 #include "devices/BoardSimProtocol.h"
 
 #include "BoardRoot.h"
