@@ -9,6 +9,7 @@
 // then the main window, then the job's data sets.
 #include "console/ClearEventLoop.h"
 #include "console/ExitSequence.h"
+#include "console/GuidanceArbitrator.h"
 #include "console/MainWindow.h"
 #include "console/MapDriverShell.h"
 #include "console/ModelStatus.h"
@@ -177,7 +178,9 @@ int main(int argc, char** argv)
     // 16. Speed thresholds.
     vSetSpeedThresholds(*pclModel);
     // 17. The controllers and viewers of the modules, in main's frame;
-    // 18. the output singletons and the sound manager (ModuleGlue.h).
+    // 18. the output singletons and the sound manager (ModuleGlue.h). The
+    // guidance arbitrator first: the lightbar reads its modes from its first refresh.
+    (void)GuidanceArbitrator::CGuidanceArbitrator::pclGetInstance();
     CModuleGlue clGlue;
     clGlue.vCreate();
     // 19. Framebuffer map view.
