@@ -38,12 +38,6 @@ namespace {
 
 using namespace BenchSupport;
 
-<<<<<<< HEAD
-constexpr float F_SHORT_FIELD_X = 100.0f;
-=======
-constexpr int I_RECORD_EVERY = 5;
->>>>>>> ci41
-
 double dSeconds(std::chrono::steady_clock::time_point t0)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -58,22 +52,8 @@ public:
     {
         const xy stCorner = stJobCorner();
         m_pclRecords = std::make_unique<CRecordObjectSet>(CPosition::iUTMZONE, CPosition::iHEMISPHERE);
-<<<<<<< HEAD
-        lAddJobRecords(*m_pclRecords, stCorner, bFull() ? F_FIELD_X : F_SHORT_FIELD_X);
+        lAddJobRecords(*m_pclRecords, stCorner, fJobFieldX());
         m_iRecords = static_cast<int>(m_pclRecords->uiGetObjCount());
-=======
-        vForEachJobPass(
-            [&](float, bool, const std::vector<SJobFix>& astFixes) {
-                auto* pclRecord = new CPolylineRecord;
-                pclRecord->fWidth = F_BOOM;
-                for (size_t i = 0; i < astFixes.size(); ++i)
-                    if (i % I_RECORD_EVERY == 0 || i + 1 == astFixes.size())
-                        pclRecord->vAddElementCopy(CPosition(dE0 + astFixes[i].x, dN0 + astFixes[i].y, -1, -1));
-                m_pclRecords->vAddElement(pclRecord);
-                ++m_iRecords;
-            },
-            fJobFieldX());
->>>>>>> ci41
         std::filesystem::create_directories(m_clRoot.strPath("/media/sda1"));
     }
 

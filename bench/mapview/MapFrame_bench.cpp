@@ -79,11 +79,6 @@ using namespace BenchSupport;
 using namespace TestSupport;
 
 constexpr double D_RATE_HZ = 10.0;
-<<<<<<< HEAD
-constexpr float F_SHORT_FIELD_X = 100.0f;
-=======
-constexpr int I_RECORD_EVERY = 5; // fixes per record point: 0.5 s at 10 Hz
->>>>>>> ci41
 constexpr int I_SHORT_FIXES = 1000;
 
 // Counts the guide polylines the driver hands out for a frame; draws nothing.
