@@ -7,8 +7,10 @@
 #include "QtApp.h"
 
 #include "console/LanguageManager.h"
+#include "guikit/LegacyTexts.h"
 #include "model/OrvaneConfigData.h"
 
+#include "core/Txt.h"
 #include "devices/KSFamily.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +37,11 @@ const char* const PC_QM_DIR = ORVANE_TEST_QM_DIR;
 #else
 const bool B_HAVE_QM = false;
 const char* const PC_QM_DIR = "";
+#endif
+#ifdef ORVANE_SHIPPED_QM_DIR
+const char* const PC_SHIPPED_QM_DIR = ORVANE_SHIPPED_QM_DIR;
+#else
+const char* const PC_SHIPPED_QM_DIR = nullptr;
 #endif
 
 // One entry of a test folder: a built .qm copied under a name, or something else.
@@ -237,6 +244,37 @@ TEST(LanguageManager, SwitchingStoresTheChoiceForTheNextStart)
         // So the choice falls back to en-US.
         CLanguageManager& rcl = *fnStart();
         EXPECT_EQ(rcl.clSelectedFile(), QStringLiteral("orvane_en-US.qm"));
+        EXPECT_EQ(strSettings(), "en_US");
+    });
+}
+
+// The console's own translation files, as built beside the program: German
+// reaches the console's texts, the kit's and the legacy table's, with German
+// number formats; English-US brings the source texts back.
+TEST(LanguageManager, ShippedTranslationsTranslate)
+{
+    if (PC_SHIPPED_QM_DIR == nullptr)
+        GTEST_SKIP() << "built without Qt's Linguist tools";
+    vExpectInChild([&] {
+        vStartSettings("de", "DE");
+        CLanguageManager::vSetFolderForTests(QString::fromLatin1(PC_SHIPPED_QM_DIR));
+        CLanguageManager::vInitialize(nullptr);
+        ASSERT_TRUE(LegacyTexts::bInstallTranslator());
+        CLanguageManager& rcl = *CLanguageManager::pclInstance();
+        ASSERT_EQ(clFiles(rcl), (QStringList{QStringLiteral("orvane_de-DE.qm"), QStringLiteral("orvane_en-US.qm")}));
+        EXPECT_EQ(clNames(rcl), (QStringList{QStringLiteral("Deutsch"), QStringLiteral("English-US")}));
+        EXPECT_EQ(rcl.clSelectedFile(), QStringLiteral("orvane_de-DE.qm"));
+        EXPECT_EQ(QCoreApplication::translate("CLanguageManager", "Language"), QStringLiteral("Sprache"));
+        EXPECT_EQ(QCoreApplication::translate("QObject", "No GPS"), QStringLiteral("Kein GPS"));
+        const CTxt clDecember(reinterpret_cast<const char*>(uintptr_t{16335}));
+        EXPECT_STREQ(clDecember.pcGetText(), "Dezember");
+        EXPECT_EQ(QLocale().toString(1234.5, 'f', 1), QStringLiteral("1.234,5"));
+
+        rcl.SelectLanguage(1);
+        EXPECT_EQ(QCoreApplication::translate("QObject", "No GPS"), QStringLiteral("No GPS"));
+        const CTxt clAgain(reinterpret_cast<const char*>(uintptr_t{16335}));
+        EXPECT_STREQ(clAgain.pcGetText(), "December");
+        EXPECT_EQ(QLocale().toString(1234.5, 'f', 1), QStringLiteral("1,234.5"));
         EXPECT_EQ(strSettings(), "en_US");
     });
 }

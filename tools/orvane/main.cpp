@@ -24,6 +24,7 @@
 #include "fielddata/RecordObjectSet.h"
 #include "guidance/GuidanceDataSets.h"
 #include "guikit/GuiHelpers.h"
+#include "guikit/LegacyTexts.h"
 #include "guikit/SplashScreenOverlay.h"
 #include "guikit/TimeSource.h"
 #include "mapview/EglHelper.h"
@@ -164,8 +165,10 @@ int main(int argc, char** argv)
     vSetScreen();
     // 5. Settings.
     vLoadSettings();
-    // 6. Languages; then the stored touch calibration, in force for every later touch.
+    // 6. Languages, also for the legacy text table; then the stored touch
+    // calibration, in force for every later touch.
     CLanguageManager::vInitialize(nullptr);
+    (void)LegacyTexts::bInstallTranslator();
     CPointerEventFilter::vInstall();
     // 7. The variant's style sheet; without one the console runs unstyled.
     (void)GuiHelpers::bSetApplicationStyleSheet(rclApp);
