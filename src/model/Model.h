@@ -321,6 +321,8 @@ public:
     const CPosition& clGetPosition() const { return m_clPosition; }
     int iGetGpsQuality() const { return m_iGpsQuality; }
     int iGetGpsIntervalMs() const { return m_iGpsIntervalMs; }
+    // 1.0 from a valid GGA fix on, 0.0 once it is lost (and before the first).
+    double dGetFixPresent() const { return m_dGgaValid; }
     int iGetDiffStationId() const { return m_iDiffStationId; }
     // The last VTG record's interval since the one before (s).
     double dGetVtgInterval() const { return m_dVtgInterval; }

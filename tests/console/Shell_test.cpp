@@ -191,7 +191,7 @@ TEST(MainWindow, PowerDownStagesAndHangUp)
         };
         std::vector<SSeen> astAtLightbarMode, astAtSwmMode;
         GuidanceArbitrator::CGuidanceModes* pclModes = GuidanceArbitrator::CGuidanceModes::pclGetInstance();
-        QObject::connect(pclModes, &GuidanceArbitrator::CGuidanceModes::LightbarModeChanged, [&](int) {
+        QObject::connect(pclModes, &GuidanceArbitrator::CGuidanceModes::LightbarModeChanged, [&] {
             astAtLightbarMode.push_back({iProperty("backlight.level"), iProperty("led.word")});
         });
         QObject::connect(&clSignaller(), &OrvaneSignaller::CSignaller::SwmMode, [&](CModel::ESWMMode) {
@@ -209,7 +209,7 @@ TEST(MainWindow, PowerDownStagesAndHangUp)
         ASSERT_EQ(astAtLightbarMode.size(), 1u);
         EXPECT_EQ(astAtLightbarMode[0].iBacklight, 0);
         EXPECT_NE(astAtLightbarMode[0].iLedWord, 0); // the LEDs go after the mode
-        EXPECT_EQ(pclModes->eGetLightbarMode(), GuidanceArbitrator::CGuidanceModes::I_LIGHTBAR_CENTER);
+        EXPECT_EQ(pclModes->eGetLightbarMode(), GuidanceArbitrator::CGuidanceModes::I_LIGHTBAR_CENTRE);
         ASSERT_EQ(astAtSwmMode.size(), 1u);
         EXPECT_EQ(astAtSwmMode[0].iLedWord, 0);
         EXPECT_EQ(clModel.rclModel().eGetSwmMode(), CModel::I_SWM_MODE_OFF);
