@@ -28,6 +28,41 @@
     </message>
 </context>
 <context>
+    <name>CGuidanceBarWidget</name>
+    <message>
+        <source>Swath</source>
+        <translation>Spur</translation>
+    </message>
+    <message>
+        <source>No GPS</source>
+        <translation>Kein GPS</translation>
+    </message>
+    <message>
+        <source>Slow GPS</source>
+        <translation>GPS zu langsam</translation>
+    </message>
+    <message>
+        <source>Mark A</source>
+        <translation>A setzen</translation>
+    </message>
+    <message>
+        <source>Mark B</source>
+        <translation>B setzen</translation>
+    </message>
+    <message>
+        <source>mph</source>
+        <translation>mph</translation>
+    </message>
+    <message>
+        <source>ha</source>
+        <translation>ha</translation>
+    </message>
+    <message>
+        <source>acres</source>
+        <translation>Acres</translation>
+    </message>
+</context>
+<context>
     <name>CLanguageManager</name>
     <message>
         <source>English</source>
@@ -241,6 +276,25 @@
     <message>
         <source>v</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GuidanceArbitrator::CGuidanceArbitrator</name>
+    <message>
+        <source>Area bounded = %L1 </source>
+        <translation>Umrandete Fläche = %L1 </translation>
+    </message>
+    <message>
+        <source>ha</source>
+        <translation>ha</translation>
+    </message>
+    <message>
+        <source>ac</source>
+        <translation>ac</translation>
+    </message>
+    <message>
+        <source>Boundary Closed</source>
+        <translation>Grenze geschlossen</translation>
     </message>
 </context>
 <context>

@@ -28,6 +28,41 @@
     </message>
 </context>
 <context>
+    <name>CGuidanceBarWidget</name>
+    <message>
+        <source>Swath</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No GPS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Slow GPS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mark A</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mark B</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mph</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ha</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>acres</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CLanguageManager</name>
     <message>
         <source>English</source>
@@ -240,6 +275,25 @@
     <name>CSplashScreenOverlay</name>
     <message>
         <source>v</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GuidanceArbitrator::CGuidanceArbitrator</name>
+    <message>
+        <source>Area bounded = %L1 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ha</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ac</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Boundary Closed</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

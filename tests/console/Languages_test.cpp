@@ -2,11 +2,18 @@
 // files of translations/ beside this test): one table of folders the test
 // makes, each case in a forked child (the manager is a process-wide
 // singleton) with the settings it starts from.
+#include "BarsRig.h"
 #include "ChildTest.h"
 #include "ConsoleLog.h"
 #include "QtApp.h"
+#include "UtmFrame.h"
 
+#include "console/GuidanceBarWidget.h"
 #include "console/LanguageManager.h"
+#include "console/PopupListener.h"
+#include "guikit/FormWidget.h"
+#include "guikit/PopupMessage.h"
+#include "model/Signaller.h"
 #include "guikit/LegacyTexts.h"
 #include "model/OrvaneConfigData.h"
 
@@ -18,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -30,6 +38,8 @@
 namespace {
 
 using namespace TestSupport;
+
+::testing::Environment* const s_pclFrame = ::testing::AddGlobalTestEnvironment(new CUtmFrame(50.0, 8.5));
 
 #ifdef ORVANE_TEST_QM_DIR
 const bool B_HAVE_QM = true;
@@ -276,6 +286,62 @@ TEST(LanguageManager, ShippedTranslationsTranslate)
         EXPECT_STREQ(clAgain.pcGetText(), "December");
         EXPECT_EQ(QLocale().toString(1234.5, 'f', 1), QStringLiteral("1,234.5"));
         EXPECT_EQ(strSettings(), "en_US");
+    });
+}
+
+// A real switch on the screen: English-US to German and back. The
+// realtime screen's GPS popup, a legacy text and the guidance bar's speed
+// (a decimal comma in German) follow; the grabs before and after go to the
+// pictures.
+TEST(LanguageManager, ARealSwitchReachesThePopupTheLegacyTextAndTheBar)
+{
+    if (PC_SHIPPED_QM_DIR == nullptr)
+        GTEST_SKIP() << "built without Qt's Linguist tools";
+    vExpectInChild([&] {
+        BarsTest::CBarsRig clRig; // the settings' defaults: English-US
+        OrvaneConfigData::clCfg().vSetMetric(true);
+        CLanguageManager::vSetFolderForTests(QString::fromLatin1(PC_SHIPPED_QM_DIR));
+        CLanguageManager::vInitialize(nullptr);
+        ASSERT_TRUE(LegacyTexts::bInstallTranslator());
+        CLanguageManager& rcl = *CLanguageManager::pclInstance();
+        ASSERT_EQ(clFiles(rcl), (QStringList{QStringLiteral("orvane_de-DE.qm"), QStringLiteral("orvane_en-US.qm")}));
+        ASSERT_EQ(rcl.clSelectedFile(), QStringLiteral("orvane_en-US.qm"));
+        CPopupListener::vInitialize(clRig.pclScreen());
+        CPopupMessage* pclPopup = clRig.pclScreen()->findChild<CPopupListener*>()->pclGetGpsPopup();
+        ASSERT_NE(pclPopup, nullptr);
+        CGuidanceBarWidget clBar(clRig.pclScreen());
+        clBar.setGeometry(QRect(QPoint(0, 0), GuiHelpers::clGetScaledSize(9)));
+        clBar.show();
+
+        struct SSeen {
+            QString clTitle, clSpeed;
+            std::string strMonth;
+        };
+        auto stShow = [&](int iQuality, const char* pcPicture) {
+            clRig.vAdvanceMs(500); // past the bar's refresh limit
+            clRig.vDriveNorth(BarsTest::E0, 10);
+            emit clSignaller().GpsQuality(iQuality);
+            BarsTest::CBarsRig::vKeepPicture(clRig.pclScreen(), QLatin1String(pcPicture));
+            const CTxt clMonth(reinterpret_cast<const char*>(uintptr_t{16335}));
+            return SSeen{pclPopup->pclGetFormWidget()->clGetTitle(), clBar.pclGetSpeedLabel()->text(),
+                         clMonth.pcGetText()};
+        };
+        const SSeen stEnglish = stShow(4, "language_switch_en-US");
+        EXPECT_EQ(stEnglish.clTitle, QStringLiteral("GPS quality changed"));
+        EXPECT_EQ(stEnglish.clSpeed, QStringLiteral("10.8")); // 3 m/s
+        EXPECT_EQ(stEnglish.strMonth, "December");
+
+        rcl.SelectLanguage(0);
+        const SSeen stGerman = stShow(2, "language_switch_de-DE");
+        EXPECT_EQ(stGerman.clTitle, QStringLiteral("GPS-Qualit\u00e4t ge\u00e4ndert"));
+        EXPECT_EQ(stGerman.clSpeed, QStringLiteral("10,8"));
+        EXPECT_EQ(stGerman.strMonth, "Dezember");
+
+        rcl.SelectLanguage(1);
+        const SSeen stBack = stShow(4, "language_switch_en-US_again");
+        EXPECT_EQ(stBack.clTitle, stEnglish.clTitle);
+        EXPECT_EQ(stBack.clSpeed, stEnglish.clSpeed);
+        EXPECT_EQ(stBack.strMonth, stEnglish.strMonth);
     });
 }
 
