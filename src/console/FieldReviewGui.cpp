@@ -22,6 +22,8 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 #include <cassert>
 
 namespace FieldReviewGui {
@@ -73,13 +75,6 @@ COrvaneModel& rclModel()
 
 CGuidanceArbitrator& rclArbitrator() { return *CGuidanceArbitrator::pclGetInstance(); }
 
-COrvanePushButton* pclBarButton(int iId, const char* pcIcon, QWidget* pclParent)
-{
-    COrvanePushButton* pcl = new COrvanePushButton(iId, pcIcon, GuiHelpers::clGetScaledSize(I_BAR_ICON), pclParent);
-    pcl->setProperty("transparent", true);
-    return pcl;
-}
-
 } // namespace
 
 CFieldReviewGui::CFieldReviewGui(QWidget* pclParent) : QWidget(pclParent)
@@ -126,50 +121,58 @@ void CFieldReviewGui::vCreateRightButtonBar()
                                        .arg(static_cast<int>(H * 0.0833)));
     m_pclZoomSlider->show();
 
-    QQueue<COrvanePushButton*> clButtons;
-    clButtons.enqueue(pclBarButton(I_ZOOM_IN, ":/images/zoom_in.svg", this));
-    clButtons.enqueue(pclBarButton(I_ZOOM_OUT, ":/images/zoom_out.svg", this));
-    clButtons.enqueue(pclBarButton(I_ZOOM_EXTENTS, ":/images/world.svg", this));
-    clButtons.enqueue(pclBarButton(I_PAN, ":/images/pan.svg", this));
-    clButtons.enqueue(pclBarButton(I_CANCEL_PAN, ":/images/cancel_pan.svg", this));
-    for (int i = 0; i < 2; ++i) { // zoom in and out repeat while held, silently
-        clButtons[i]->setAutoRepeat(true);
-        clButtons[i]->setAutoRepeatInterval(I_REPEAT_MS);
-        clButtons[i]->vSetPlaySound(false);
+    m_pclRightBar = pclCreateBar({{I_ZOOM_IN, ":/images/zoom_in.svg"},
+                                  {I_ZOOM_OUT, ":/images/zoom_out.svg"},
+                                  {I_ZOOM_EXTENTS, ":/images/world.svg"},
+                                  {I_PAN, ":/images/pan.svg"},
+                                  {I_CANCEL_PAN, ":/images/cancel_pan.svg"}},
+                                 GuiHelpers::iScaled(I_RIGHT_BAR_X));
+    for (int iId : {I_ZOOM_IN, I_ZOOM_OUT}) { // repeat while held, silently
+        COrvanePushButton* pcl = m_pclRightBar->pclGetButton(iId);
+        pcl->setAutoRepeat(true);
+        pcl->setAutoRepeatInterval(I_REPEAT_MS);
+        pcl->vSetPlaySound(false);
     }
-    m_pclRightBar = new CHidingButtonBarWidget(&clButtons, CButtonBarWidget::Vertical, this);
-    m_pclRightBar->setGeometry(QRect(QPoint(GuiHelpers::iScaled(I_RIGHT_BAR_X), GuiHelpers::iScaled(I_BAR_TOP)),
-                                     GuiHelpers::clGetScaledSize(I_SIDE_BAR)));
-    // Every release shows the controls before it acts.
-    const bool bOkay =
-        connect(m_pclRightBar, &CButtonBarWidget::ButtonReleased, this, &CFieldReviewGui::vShowControls) &&
-        connect(m_pclRightBar, &CButtonBarWidget::ButtonReleased, this, &CFieldReviewGui::vButtonReleased) &&
-        connect(m_pclRightBar, &CHidingButtonBarWidget::Hiding, m_pclZoomSlider, &QWidget::hide);
+    const bool bOkay = static_cast<bool>(
+        connect(m_pclRightBar, &CHidingButtonBarWidget::Hiding, m_pclZoomSlider, &QWidget::hide));
     assert(bOkay);
     (void)bOkay;
 }
 
 void CFieldReviewGui::vCreateLeftButtonBar()
 {
-    QQueue<COrvanePushButton*> clButtons;
-    clButtons.enqueue(pclBarButton(I_MARK_BOUNDARY, ":/images/mark_boundary.svg", this));
-    clButtons.enqueue(pclBarButton(I_FINISH_BOUNDARY, ":/images/finish_boundary.svg", this));
-    clButtons.enqueue(pclBarButton(I_CANCEL_BOUNDARY, ":/images/cancel_boundary.svg", this));
-    clButtons.enqueue(pclBarButton(I_MARK_R2P, ":/images/mark_r2p.svg", this));
-    clButtons.enqueue(pclBarButton(I_GUIDE_R2P, ":/images/guide_r2p.svg", this));
-    clButtons.enqueue(pclBarButton(I_CANCEL_R2P, ":/images/cancel_r2p.svg", this));
-    clButtons.enqueue(pclBarButton(I_HOME, ":/images/home.svg", this));
-    m_pclLeftBar = new CHidingButtonBarWidget(&clButtons, CButtonBarWidget::Vertical, this);
-    m_pclLeftBar->setGeometry(
-        QRect(QPoint(0, GuiHelpers::iScaled(I_BAR_TOP)), GuiHelpers::clGetScaledSize(I_SIDE_BAR)));
+    m_pclLeftBar = pclCreateBar({{I_MARK_BOUNDARY, ":/images/mark_boundary.svg"},
+                                 {I_FINISH_BOUNDARY, ":/images/finish_boundary.svg"},
+                                 {I_CANCEL_BOUNDARY, ":/images/cancel_boundary.svg"},
+                                 {I_MARK_R2P, ":/images/mark_r2p.svg"},
+                                 {I_GUIDE_R2P, ":/images/guide_r2p.svg"},
+                                 {I_CANCEL_R2P, ":/images/cancel_r2p.svg"},
+                                 {I_HOME, ":/images/home.svg"}},
+                                0);
     // Home at the bottom.
     QBoxLayout* pclLayout = m_pclLeftBar->pclGetButtonLayout();
     pclLayout->insertStretch(pclLayout->indexOf(m_pclLeftBar->pclGetButton(I_HOME)), I_HOME_STRETCH);
+}
+
+CHidingButtonBarWidget* CFieldReviewGui::pclCreateBar(std::initializer_list<std::pair<int, const char*>> astButtons,
+                                                      int iX)
+{
+    QQueue<COrvanePushButton*> clButtons;
+    for (const auto& st : astButtons) {
+        COrvanePushButton* pcl =
+            new COrvanePushButton(st.first, st.second, GuiHelpers::clGetScaledSize(I_BAR_ICON), this);
+        pcl->setProperty("transparent", true);
+        clButtons.enqueue(pcl);
+    }
+    CHidingButtonBarWidget* pclBar = new CHidingButtonBarWidget(&clButtons, CButtonBarWidget::Vertical, this);
+    pclBar->setGeometry(QRect(QPoint(iX, GuiHelpers::iScaled(I_BAR_TOP)), GuiHelpers::clGetScaledSize(I_SIDE_BAR)));
+    // Every release shows the controls before it acts.
     const bool bOkay =
-        connect(m_pclLeftBar, &CButtonBarWidget::ButtonReleased, this, &CFieldReviewGui::vShowControls) &&
-        connect(m_pclLeftBar, &CButtonBarWidget::ButtonReleased, this, &CFieldReviewGui::vButtonReleased);
+        connect(pclBar, &CButtonBarWidget::ButtonReleased, this, &CFieldReviewGui::vShowControls) &&
+        connect(pclBar, &CButtonBarWidget::ButtonReleased, this, &CFieldReviewGui::vButtonReleased);
     assert(bOkay);
     (void)bOkay;
+    return pclBar;
 }
 
 void CFieldReviewGui::vCreateStatusBar()

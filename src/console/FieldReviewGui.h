@@ -20,6 +20,9 @@
 
 #include <QWidget>
 
+#include <initializer_list>
+#include <utility>
+
 class CFieldView;
 class CGuidanceBarWidget;
 class CHiddenPushButton;
@@ -117,6 +120,8 @@ private:
     void vCreateActivateButton();
     void vCreateRightButtonBar();
     void vCreateLeftButtonBar();
+    // A side bar of these buttons (id, icon) at x (scaled), below the guidance bar, connected.
+    CHidingButtonBarWidget* pclCreateBar(std::initializer_list<std::pair<int, const char*>> astButtons, int iX);
     void vCreateStatusBar();
     void vCreateGuidanceBar();
     void vCreateFieldView();
