@@ -81,6 +81,18 @@ inline bool bShowOverlayScreen(QWidget& rclWindow)
     return true;
 }
 
+// The screen variant for a test: its type (Custom cut to 800 x 600), the
+// icon cache, and the overlay manager made again on the window, shown white
+// at the variant's full size; false when a step failed.
+inline bool bSetUpOverlayVariant(QWidget& rclWindow, GuiHelpers::EScreenType eType)
+{
+    COverlayManager::vDestroy();
+    GuiHelpers::vSetScreenType(eType);
+    if (eType == GuiHelpers::Custom)
+        GuiHelpers::vSetScreenSize(1024, 600);
+    return ImageCache::bInitCacheDirectory() && bShowOverlayScreen(rclWindow);
+}
+
 class COverlayRig : public testing::Test {
 protected:
     void SetUp() override { vSetUpVariant(GuiHelpers::QVga); }
@@ -90,15 +102,7 @@ protected:
         m_clWindow.hide();
     }
 
-    void vSetUpVariant(GuiHelpers::EScreenType eType)
-    {
-        COverlayManager::vDestroy();
-        GuiHelpers::vSetScreenType(eType);
-        if (eType == GuiHelpers::Custom)
-            GuiHelpers::vSetScreenSize(1024, 600); // cut to 800 x 600
-        ASSERT_TRUE(ImageCache::bInitCacheDirectory());
-        ASSERT_TRUE(bShowOverlayScreen(m_clWindow));
-    }
+    void vSetUpVariant(GuiHelpers::EScreenType eType) { ASSERT_TRUE(bSetUpOverlayVariant(m_clWindow, eType)); }
 
     static COverlayManager& rclManager() { return *COverlayManager::pclGetInstance(); }
     static CSplashButtonWidget* pclBackPlane() { return rclManager().pclGetBackPlane(); }
