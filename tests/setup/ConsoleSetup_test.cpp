@@ -60,6 +60,8 @@ protected:
 
 TEST_F(ConsoleSetup, WalkHomeEntriesAndHelp)
 {
+    std::filesystem::create_directories(BoardPath::strHostPath("/media")); // the About page watches it
+    vRemoveStick();
     auto pclWizard = pclShowWizard<CConsoleSetupGui>();
     CWizardStepWidget* pclFooter = pclWizard->pclGetStepWidget();
     std::string strHome;
@@ -108,6 +110,18 @@ TEST_F(ConsoleSetup, WalkHomeEntriesAndHelp)
         ASSERT_TRUE(COverlayManager::pclGetInstance()->bCloseShownOverlay());
     }
     EXPECT_EQ(strShownHelp(), "");
+
+    // About has no help: its entry only saves the version file.
+    vTap(pclWizard->pclGetHomeButtons()->pclGetButton(ConsoleSetupGui::About));
+    CDetailDisplayWidget* pclSave = pclWizard->pclGetAboutPage()->pclGetSaveWidget();
+    vInsertStick();
+    ASSERT_TRUE(TestSupport::bRunEventsUntil([&] { return pclSave->isEnabled(); }));
+    vTap(pclSave->pclGetButton());
+    EXPECT_EQ(strShownHelp(), "|Saved version information to thumb drive.");
+    ASSERT_TRUE(COverlayManager::pclGetInstance()->bCloseShownOverlay());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(strShownHelp(), "") << "no help waits behind it";
+    vRemoveStick();
     EXPECT_EQ(pclWizard->pclGetTSCalibrationPage()->pclGetDetailWidget()->pclGetLabel(0)->text().contains("Touch Screen"),
               true);
     EXPECT_TRUE(pclWizard->pclGetTSCalibrationPage()->pclGetDetailWidget()->pclGetLabel(1)->isHidden());
