@@ -12,8 +12,8 @@
 #include "guikit/DetailDisplayWidget.h"
 #include "providers/CameraSelector.h"
 
-#include "Process.h"
 #include "ConsoleWizardsRig.h"
+#include "Process.h"
 #include "SetupRig.h"
 
 #include <QDateTime>
@@ -32,29 +32,11 @@ using namespace SetupTest;
 namespace {
 
 const bool s_bEnvironment = bRegisterEnvironment(false);
-::testing::Environment* const s_pclBoard = ::testing::AddGlobalTestEnvironment(new CBoardSimEnvironment);
+::testing::Environment* const s_pclBoard = ::testing::AddGlobalTestEnvironment(new CBacklightEnvironment);
 
-// canmuxd and the three modules for the program; nothing probes them yet.
-class CThreeModules : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        m_pclMux = std::make_unique<TestSupport::CCanMuxd>();
-        ASSERT_TRUE(m_pclMux->bReady());
-        m_pclModules = std::make_unique<TestSupport::CModuleSim>(std::vector<std::string>{"-c", "6", "-s", "steering", "-v"});
-        ASSERT_TRUE(m_pclModules->bReady());
-    }
-    void TearDown() override
-    {
-        m_pclModules.reset();
-        m_pclMux.reset();
-    }
-
-private:
-    std::unique_ptr<TestSupport::CCanMuxd> m_pclMux;
-    std::unique_ptr<TestSupport::CModuleSim> m_pclModules;
-};
-::testing::Environment* const s_pclModules = ::testing::AddGlobalTestEnvironment(new CThreeModules);
+// canmuxd and the three modules for the program; the first test probes them.
+::testing::Environment* const s_pclModules = ::testing::AddGlobalTestEnvironment(
+    new CModuleEnvironment({"-c", "6", "-s", "steering", "-v"}, false));
 
 const char* const PC_STAMP_FORMAT = "yyyy-MM-ddTHH:mm:ss";
 

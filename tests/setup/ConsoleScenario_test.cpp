@@ -30,7 +30,7 @@ using namespace SetupTest;
 namespace {
 
 const bool s_bEnvironment = bRegisterEnvironment(false);
-::testing::Environment* const s_pclBoard = ::testing::AddGlobalTestEnvironment(new CBoardSimEnvironment);
+::testing::Environment* const s_pclBoard = ::testing::AddGlobalTestEnvironment(new CBacklightEnvironment);
 
 class ConsoleScenario : public CWizardTest {};
 

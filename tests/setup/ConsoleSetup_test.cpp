@@ -41,7 +41,7 @@ using ConsoleSetupGui::CConsoleSetupGui;
 namespace {
 
 const bool s_bEnvironment = bRegisterEnvironment(true);
-::testing::Environment* const s_pclBoard = ::testing::AddGlobalTestEnvironment(new CBoardSimEnvironment);
+::testing::Environment* const s_pclBoard = ::testing::AddGlobalTestEnvironment(new CBacklightEnvironment);
 
 class ConsoleSetup : public CWizardTest {
 protected:

@@ -8,12 +8,8 @@
 #include "providers/BacklightArbitrator.h"
 
 #include "BoardRecord.h"
-#include "StandIns.h"
+#include "SetupRig.h"
 #include "TextFile.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 #include <filesystem>
 #include <fstream>
@@ -26,18 +22,14 @@ namespace SetupTest {
 // boardsim for the whole program (the backlight and the mixer), and the
 // backlight arbitrator following the store. Register it after the setup
 // environment.
-class CBoardSimEnvironment : public ::testing::Environment {
+class CBacklightEnvironment : public CBoardSimEnvironment {
 public:
     void SetUp() override
     {
-        m_pclSim = std::make_unique<TestSupport::CBoardSim>();
-        ASSERT_TRUE(m_pclSim->bReady());
-        BacklightArbitrator::clBacklightArbitrator();
+        CBoardSimEnvironment::SetUp();
+        if (!::testing::Test::HasFatalFailure())
+            BacklightArbitrator::clBacklightArbitrator();
     }
-    void TearDown() override { m_pclSim.reset(); }
-
-private:
-    std::unique_ptr<TestSupport::CBoardSim> m_pclSim;
 };
 
 // The levels boardsim's backlight was set to, in order, from record line uiFrom on.
