@@ -11,6 +11,7 @@
 #include <ostream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 CTimeZoneLink::CTimeZoneLink()
     : CTimeZoneLink(BoardPath::strHostPath("/etc/localtime"), BoardPath::strHostPath("/usr/share/zoneinfo/"))
