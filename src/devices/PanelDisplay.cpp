@@ -61,9 +61,16 @@ bool bReadText(const std::string& strPath, std::string& rstrText)
     return iGot >= 0;
 }
 
-// The two entries of the file's text; unknown keys are passed over.
+} // namespace
+
+std::string strDisplayFile() { return BoardSimProtocol::strRecordFile("panelhost.display"); }
+
+std::string strCookieFile() { return BoardSimProtocol::strRecordFile("panelhost.xauth"); }
+
 bool bParse(const std::string& strText, SDisplay& rstDisplay)
 {
+    if (strText.size() > UI_MAX_FILE)
+        return false;
     SDisplay st;
     size_t uiAt = 0;
     while (uiAt < strText.size()) {
@@ -83,11 +90,10 @@ bool bParse(const std::string& strText, SDisplay& rstDisplay)
     return true;
 }
 
-} // namespace
-
-std::string strDisplayFile() { return BoardSimProtocol::strRecordFile("panelhost.display"); }
-
-std::string strCookieFile() { return BoardSimProtocol::strRecordFile("panelhost.xauth"); }
+std::string strText(const SDisplay& rstDisplay)
+{
+    return "DISPLAY=" + rstDisplay.strDisplay + "\nXAUTHORITY=" + rstDisplay.strAuthority + "\n";
+}
 
 bool bDisplayGiven() { return bIsSet("DISPLAY") || bIsSet("QT_QPA_PLATFORM"); }
 
@@ -101,9 +107,9 @@ bool bWrite(const SDisplay& rstDisplay)
     const int iFd = ::mkostemp(strTemp.data(), O_CLOEXEC);
     if (iFd < 0)
         return false;
-    const std::string strText = "DISPLAY=" + rstDisplay.strDisplay + "\nXAUTHORITY=" + rstDisplay.strAuthority + "\n";
+    const std::string strOut = strText(rstDisplay);
     bool bOk = ::fchmod(iFd, 0644) == 0 &&
-               ::write(iFd, strText.data(), strText.size()) == static_cast<ssize_t>(strText.size());
+               ::write(iFd, strOut.data(), strOut.size()) == static_cast<ssize_t>(strOut.size());
     bOk = ::close(iFd) == 0 && bOk;
     if (bOk && std::rename(strTemp.c_str(), strFinal.c_str()) == 0)
         return true;
@@ -120,10 +126,10 @@ bool bRemove()
 bool bRead(SDisplay& rstDisplay)
 {
     const std::string strPath = strDisplayFile();
-    std::string strText;
-    if (!bReadText(strPath, strText))
+    std::string strFile;
+    if (!bReadText(strPath, strFile))
         return false;
-    if (strText.size() > UI_MAX_FILE || !bParse(strText, rstDisplay)) {
+    if (!bParse(strFile, rstDisplay)) {
         std::fprintf(stderr, "%s: no display in this file, ignored\n", strPath.c_str());
         return false;
     }

@@ -24,6 +24,12 @@ struct SDisplay {
 std::string strDisplayFile();
 std::string strCookieFile();
 
+// The file's text for a display, and the display in a file's text: false
+// unless it holds a local display (":<n>" or ":<n>.<screen>") and an
+// absolute cookie path, within 4096 bytes; other lines are passed over.
+std::string strText(const SDisplay& rstDisplay);
+bool bParse(const std::string& strText, SDisplay& rstDisplay);
+
 // True when this process was given a display: DISPLAY or QT_QPA_PLATFORM
 // set and not empty.
 bool bDisplayGiven();
