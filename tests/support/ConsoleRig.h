@@ -86,11 +86,12 @@ private:
 // The stand-ins up under a fresh board root (seeded as the launcher seeds a
 // new one: the field's boundary and A-B line, straight A-B pattern,
 // screenshots on, the stick folder), and down again when the rig goes.
+// astrDrive: the launcher's options for fieldsim ("--path", FILE, "--speed", KMH).
 class CConsoleRig {
 public:
-    CConsoleRig()
+    explicit CConsoleRig(const std::vector<std::string>& astrDrive = {})
     {
-        const SChildResult st = stRunProgram(strLauncher(), astrLauncher({}, "up", {}));
+        const SChildResult st = stRunProgram(strLauncher(), astrLauncher(astrDrive, "up", {}));
         m_bUp = st.iExitStatus == 0;
         m_strUpOutput = st.strOut + st.strErr;
     }

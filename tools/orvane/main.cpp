@@ -9,10 +9,12 @@
 // then the job's data sets.
 #include "console/ClearEventLoop.h"
 #include "console/ExitSequence.h"
+#include "console/LanguageManager.h"
 #include "console/MainWindow.h"
 #include "console/MapDriverShell.h"
 #include "console/ModelStatus.h"
 #include "console/OrvaneArgumentParser.h"
+#include "console/PointerEventFilter.h"
 
 #include "core/Keyword.h"
 #include "devices/CanBusPower.h"
@@ -23,6 +25,7 @@
 #include "fielddata/RecordObjectSet.h"
 #include "guidance/GuidanceDataSets.h"
 #include "guikit/GuiHelpers.h"
+#include "guikit/LegacyTexts.h"
 #include "guikit/SplashScreenOverlay.h"
 #include "guikit/TimeSource.h"
 #include "mapview/EglHelper.h"
@@ -165,7 +168,11 @@ int main(int argc, char** argv)
     vSetScreen();
     // 5. Settings.
     vLoadSettings();
-    // 6. (The language manager joins here.)
+    // 6. Languages, also for the legacy text table; then the stored touch
+    // calibration, in force for every later touch.
+    CLanguageManager::vInitialize(nullptr);
+    (void)LegacyTexts::bInstallTranslator();
+    CPointerEventFilter::vInstall();
     // 7. The variant's style sheet; without one the console runs unstyled.
     (void)GuiHelpers::bSetApplicationStyleSheet(rclApp);
     // 8. Backlight.
