@@ -4,6 +4,7 @@
 
 #include "console/TouchScreenCalibration.h"
 #include "guikit/Countdown.h"
+#include "guikit/GuiHelpers.h"
 #include "guikit/ImageCache.h"
 
 #include <QApplication>
@@ -62,6 +63,8 @@ CMainWindow::CMainWindow(QWidget* pclParent)
     pclPageLayout->addLayout(pclCentredRow(m_pclOkButton, 3));
 
     m_pclForm->setupUi(this);
+    // Full screen also where no window manager acts on the state: the kit's screen.
+    setGeometry(0, 0, GuiHelpers::iGetScreenWidth(), GuiHelpers::iGetScreenHeight());
     setCursor(Qt::BlankCursor);
     QApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
     setWindowState(windowState() | Qt::WindowFullScreen);
