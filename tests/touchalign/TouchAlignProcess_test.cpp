@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +96,20 @@ int iRedPixels(const QImage& clImage, const QRect& clArea)
         for (int x = clArea.left(); x <= clArea.right() && x < clImage.width(); ++x)
             n += clImage.pixel(x, y) == qRgb(255, 0, 0) ? 1 : 0;
     return n;
+}
+
+// The screen once the red pixels in the area meet the condition (a failure
+// after 20 s, and the last screen read).
+QImage clScreenOnceRed(const PanelDisplay::SDisplay& rst, const QRect& clArea, const std::function<bool(int)>& fnRed)
+{
+    QImage cl;
+    EXPECT_TRUE(bWaitUntil(
+        [&] {
+            cl = clScreen(rst);
+            return fnRed(iRedPixels(cl, clArea));
+        },
+        20000));
+    return cl;
 }
 
 // The bounding box of the pure red pixels.
@@ -188,33 +203,17 @@ TEST(TouchAlignProcess, CalibratesSkewedClicksThenTheConsoleFollows)
     ASSERT_TRUE(pclConsole->bWaitForOutput("Startup time took ", I_START_MS)) << pclConsole->strOutput();
     const QRect clScreenArea(0, 0, I_WIDTH, I_HEIGHT);
     const int iFrame = 56; // a marked button shows its red at least along one side
-    QImage clMenu;
     ASSERT_TRUE(bClick(stDisplay, clSkewed(QPoint(34, 221))));
-    ASSERT_TRUE(bWaitUntil(
-        [&] {
-            clMenu = clScreen(stDisplay);
-            return iRedPixels(clMenu, clScreenArea) >= iFrame;
-        },
-        20000));
+    QImage clMenu = clScreenOnceRed(stDisplay, clScreenArea, [&](int n) { return n >= iFrame; });
     clMenu.save(clPicturesDir() + QStringLiteral("/console_menu_realtime.png"));
     const QRect clRealtime = clRedBox(clMenu);
+    ASSERT_FALSE(clRealtime.isEmpty());
     const QRect clLeftOfIt(0, clRealtime.top(), clRealtime.left(), clRealtime.height());
     ASSERT_TRUE(bClick(stDisplay, clSkewed(QPoint(clRealtime.left() - clRealtime.width() / 2, clRealtime.center().y()))));
-    QImage clView;
-    ASSERT_TRUE(bWaitUntil(
-        [&] {
-            clView = clScreen(stDisplay);
-            return iRedPixels(clView, clScreenArea) == 0;
-        },
-        20000));
+    const QImage clView = clScreenOnceRed(stDisplay, clScreenArea, [](int n) { return n == 0; });
     clView.save(clPicturesDir() + QStringLiteral("/console_settings.png"));
     ASSERT_TRUE(bClick(stDisplay, clSkewed(QPoint(34, 221))));
-    EXPECT_TRUE(bWaitUntil(
-        [&] {
-            clMenu = clScreen(stDisplay);
-            return iRedPixels(clMenu, clLeftOfIt) >= iFrame;
-        },
-        20000));
+    clMenu = clScreenOnceRed(stDisplay, clLeftOfIt, [&](int n) { return n >= iFrame; });
     clMenu.save(clPicturesDir() + QStringLiteral("/console_menu_settings.png"));
     EXPECT_EQ(iRedPixels(clMenu, clRealtime), 0);
     EXPECT_EQ(pclConsole->iStopWith(SIGHUP, 60000), 0);
