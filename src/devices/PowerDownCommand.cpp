@@ -129,8 +129,9 @@ int iRun()
 #ifdef ORVANE_BOARD
     return std::system(PC_COMMAND);
 #else
-    const std::vector<pid_t> aiSignalled = aiSignalConsoles();
+    // The time the command ran, before the walk through /proc.
     std::string strLine = strNow() + " " + PC_COMMAND;
+    const std::vector<pid_t> aiSignalled = aiSignalConsoles();
     for (const pid_t iPid : aiSignalled)
         strLine += " " + std::to_string(iPid);
     if (aiSignalled.empty())

@@ -86,11 +86,19 @@ class KeyWatchProcess : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_clSim.bReady()); }
 
-    // keywatch, started and watching the switch.
+    // keywatch, started and watching the switch. The node's notices come on
+    // a second connection made after the recorded open: a release (which
+    // changes nothing) is repeated until keywatch reads the status on it.
     std::unique_ptr<CProcess> pclStartKeyWatch()
     {
         auto pcl = std::make_unique<CProcess>(strKeyWatch());
         EXPECT_TRUE(bWaitUntil([] { return !astrBoardRecord("/dev/ovpwrsw open").empty(); }, 5000));
+        EXPECT_TRUE(bWaitUntil(
+            [] {
+                EXPECT_EQ(CBoardSim::strCommand("set pwrsw.state released"), "ok");
+                return bWaitUntil([] { return !astrBoardRecord("/dev/ovpwrsw OVPWRSW_IOCG_GETSTATUS").empty(); }, 200);
+            },
+            5000));
         return pcl;
     }
 
