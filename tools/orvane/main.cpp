@@ -23,6 +23,7 @@
 #include "core/Keyword.h"
 #include "devices/CanBusPower.h"
 #include "devices/OrvaneBacklight.h"
+#include "devices/PanelDisplay.h"
 #include "fielddata/BoundaryObjectSet.h"
 #include "fielddata/GuidePolygonSet.h"
 #include "fielddata/RecordObjectSet.h"
@@ -139,6 +140,8 @@ bool bFramebufferMapView()
 
 int main(int argc, char** argv)
 {
+    // Off the board, without a display of its own: panelhost's, when it runs one.
+    (void)PanelDisplay::bUsePanelDisplay();
     // 1. Application object and compiled-in resources.
     QApplication& rclApp = rclApplication(argc, argv);
     vRegisterResources();
