@@ -144,7 +144,11 @@ void CGOVGuidelineWidget::AddSegmentList(QVector<QLineF>& rclList, CModel* pclMo
 {
     assert(m_pclRegion != nullptr && "m_pclRegion!=__null");
     assert(pclModel != nullptr && "pclModel!=__null");
-    const Guidance::CSegmentList clSegments = pclModel->clGetGuideSegments(*m_pclRegion, iPass);
+    vAppendProjected(pclModel->clGetGuideSegments(*m_pclRegion, iPass), rclList);
+}
+
+void CGOVGuidelineWidget::vAppendProjected(const Guidance::CSegmentList& clSegments, QVector<QLineF>& rclList) const
+{
     for (const SLineSeg& clSegment : clSegments) {
         double x1 = clSegment.p0.x, y1 = clSegment.p0.y, z1 = 0.0, w1 = 1.0;
         double x2 = clSegment.p1.x, y2 = clSegment.p1.y, z2 = 0.0, w2 = 1.0;

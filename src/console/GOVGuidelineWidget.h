@@ -58,6 +58,9 @@ public:
     bool bIsDirty() const { return m_bDirty; }
     // Camera updates with line rebuilds so far.
     long lGetRebuilds() const { return m_lRebuilds; }
+    // Projects ground segments (field metres) through the camera as it
+    // stands and appends the visible picture lines.
+    void vAppendProjected(const Guidance::CSegmentList& clSegments, QVector<QLineF>& rclList) const;
 
 signals:
     void ZoomLevelChanged(float fLevel);

@@ -6,6 +6,7 @@
 #include "console/MultiCameraSwitcher.h"
 
 #include "guikit/ButtonMatrixWidget.h"
+#include "guikit/DetailDisplayWidget.h"
 #include "guikit/OrvanePushButton.h"
 
 #include "CameraRig.h"

@@ -1,5 +1,5 @@
 // What the tests of the camera screens share: the stand-ins of one test
-// program (canmuxd, and modulesim playing the video selector with the knobs
+// program under its board root (canmuxd, and modulesim playing the video selector with the knobs
 // given, boardsim when asked), and inside a forked child the widget
 // application at a screen variant, the settings at their defaults, the
 // selector object made with its probe held (the test reports input status
@@ -13,6 +13,7 @@
 #include "model/OrvaneConfigData.h"
 #include "providers/CameraSelector.h"
 
+#include "ConsoleLog.h"
 #include "GlueRig.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +34,11 @@ public:
     }
     void SetUp() override
     {
-        s_pclRig = new TestSupport::CModuleRig({"-v"});
-        ASSERT_TRUE(s_pclRig->bReady());
+        TestSupport::rclProcessBoardRoot();
+        s_pclMux = new TestSupport::CCanMuxd;
+        ASSERT_TRUE(s_pclMux->bReady());
+        s_pclModules = new TestSupport::CModuleSim({"-v"});
+        ASSERT_TRUE(s_pclModules->bReady());
         for (const std::string& str : m_astrKnobs)
             ASSERT_EQ(TestSupport::CModuleSim::strCommand("set " + str), "ok") << str;
         if (m_bWithBoardSim) {
@@ -45,13 +49,16 @@ public:
     void TearDown() override
     {
         delete s_pclBoardSim;
-        delete s_pclRig;
+        delete s_pclModules;
+        delete s_pclMux;
         s_pclBoardSim = nullptr;
-        s_pclRig = nullptr;
+        s_pclModules = nullptr;
+        s_pclMux = nullptr;
     }
 
     // Deleted by TearDown only: a forked child's exit must not stop them.
-    static inline TestSupport::CModuleRig* s_pclRig = nullptr;
+    static inline TestSupport::CCanMuxd* s_pclMux = nullptr;
+    static inline TestSupport::CModuleSim* s_pclModules = nullptr;
     static inline TestSupport::CBoardSim* s_pclBoardSim = nullptr;
 
 private:

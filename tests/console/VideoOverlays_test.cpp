@@ -10,6 +10,7 @@
 
 #include "BarsRig.h"
 #include "ChildTest.h"
+#include "UtmFrame.h"
 
 #include <QSignalSpy>
 
@@ -22,6 +23,9 @@ using VideoGui::CGOVGuidelineWidget;
 using VideoGui::CGOVTurnIndicatorWidget;
 
 namespace {
+
+::testing::Environment* const s_pclFrame =
+    ::testing::AddGlobalTestEnvironment(new TestSupport::CUtmFrame(50.0, 8.5));
 
 constexpr double D_RAD_TO_DEG = 180.0 / CompGeom::I_PI;
 
@@ -136,7 +140,7 @@ TEST(GuidelineWidget, DrawsOnlyTheHorizonWithoutGuidance)
         ASSERT_LT(iHorizon, pcl->height());
         QImage cl(pcl->size(), QImage::Format_ARGB32);
         cl.fill(Qt::transparent);
-        pcl->render(&cl);
+        pcl->render(&cl, QPoint(), QRegion(), QWidget::DrawChildren);
         int iDrawnRows = 0;
         for (int y = 0; y < cl.height(); ++y)
             iDrawnRows += qAlpha(cl.pixel(cl.width() / 2, y)) != 0 ? 1 : 0;
@@ -181,6 +185,34 @@ TEST(GuidelineWidget, ProjectsTheCurrentPassAndItsNeighboursBelowTheHorizon)
     });
 }
 
+// A ground line from 20 m behind the camera to 60 m ahead, under it: the
+// part behind the near plane is cut before the divide, so the line rises
+// from the bottom edge towards the horizon instead of a mirrored piece.
+TEST(GuidelineWidget, ALineReachingBehindTheCameraIsCutNotMirrored)
+{
+    vExpectInChild([] {
+        CBarsRig clRig;
+        auto* pcl = pclShown<CGOVGuidelineWidget>(clRig);
+        clRig.vFix(E0, N0);
+        emit clSignaller().Velocity(3.0, CompGeom::I_HALF_PI); // north
+        emit clRig.rclModel().PositionHandled();
+        for (float fLevel : {0.0f, 0.3f, 0.5f, 0.8f}) {
+            pcl->vSetTiltLevel(fLevel);
+            const CCameraProjection& rclCamera = pcl->clGetCamera();
+            const double x = rclCamera.dGetX(), y = rclCamera.dGetY();
+            const double dAheadY = rclCamera.pdGetForward()[1] >= 0 ? 1.0 : -1.0;
+            QVector<QLineF> clLines;
+            pcl->vAppendProjected({line(x, y - 20.0 * dAheadY, x, y + 60.0 * dAheadY)}, clLines);
+            ASSERT_EQ(clLines.size(), 1) << fLevel;
+            const QLineF& cl = clLines.front();
+            EXPECT_NEAR(std::max(cl.y1(), cl.y2()), pcl->height(), 1.5) << fLevel << ": from the bottom edge";
+            EXPECT_GE(std::min(cl.y1(), cl.y2()), rclCamera.dGetHorizonY() - 0.5) << fLevel;
+            EXPECT_NEAR(cl.x1(), pcl->width() / 2.0, 2.0) << fLevel;
+            EXPECT_NEAR(cl.x2(), pcl->width() / 2.0, 2.0) << fLevel;
+        }
+    });
+}
+
 TEST(TurnIndicator, ShowsOnlyTheBaseBarWithoutSpeedVelocityOrGuidance)
 {
     vExpectInChild([] {
@@ -198,7 +230,7 @@ TEST(TurnIndicator, ShowsOnlyTheBaseBarWithoutSpeedVelocityOrGuidance)
         // The base bar alone, the moving one drawn only while valid.
         QImage cl(pcl->size(), QImage::Format_ARGB32);
         cl.fill(Qt::transparent);
-        pcl->render(&cl);
+        pcl->render(&cl, QPoint(), QRegion(), QWidget::DrawChildren);
         const QPoint clCentre = pcl->clGetCentre();
         EXPECT_NE(qAlpha(cl.pixel(clCentre)), 0);
         EXPECT_EQ(qAlpha(cl.pixel(clCentre.x(), clCentre.y() - pcl->clGetTopSize().height())), 0);

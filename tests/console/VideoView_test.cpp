@@ -17,6 +17,7 @@
 #include "BarsRig.h"
 #include "CameraRig.h"
 #include "ChildTest.h"
+#include "UtmFrame.h"
 #include "VideoComposite.h"
 
 #include <QLabel>
@@ -29,6 +30,9 @@ using TestSupport::vExpectInChild;
 using VideoGui::CVideoGui;
 
 namespace {
+
+::testing::Environment* const s_pclFrame =
+    ::testing::AddGlobalTestEnvironment(new TestSupport::CUtmFrame(50.0, 8.5));
 
 ::testing::Environment* const s_pclStandIns =
     ::testing::AddGlobalTestEnvironment(new CCameraStandIns({"selector.status 0"}, true));
@@ -113,19 +117,21 @@ TEST(VideoView, ControlsFullScreenTogglesAndTheHomeKey)
         EXPECT_FALSE(OrvaneConfigData::clCfg().bGetGOVTurnIndicatorVisibility());
 
         // Home: the button, and the key while the view has the focus.
-        QSignalSpy clViews(&rcl, &CVideoGui::ChangeView);
+        std::vector<OrvaneCommon::EViews> aeViews;
+        QObject::connect(&rcl, &CVideoGui::ChangeView, [&](OrvaneCommon::EViews e) { aeViews.push_back(e); });
         vRelease(rcl.pclGetLeftBar(), CVideoGui::I_BUTTON_HOME);
         rcl.setFocus();
         QTest::keyClick(&rcl, Qt::Key_Home);
         QTest::keyClick(&rcl, Qt::Key_End);
-        ASSERT_EQ(clViews.count(), 2);
-        EXPECT_EQ(clViews.at(1).at(0).value<OrvaneCommon::EViews>(), OrvaneCommon::MatrixMenuView);
+        EXPECT_EQ(aeViews, (std::vector<OrvaneCommon::EViews>{OrvaneCommon::MatrixMenuView, OrvaneCommon::MatrixMenuView}));
 
         // A bank other than 0 or 1 clears every choice and selects nothing.
         OrvaneConfigData::clCfg().vSetCameraAActive(true);
-        QSignalSpy clSelect(&rcl, &CVideoGui::SetActiveCameras);
+        std::vector<VideoSelectorProtocol::CCameraList> aclLists;
+        QObject::connect(&rcl, &CVideoGui::SetActiveCameras,
+                         [&](VideoSelectorProtocol::CCameraList& rcl2) { aclLists.push_back(rcl2); });
         rcl.vChangeActiveCameraBank(static_cast<CMultiCameraSwitcher::ECameraBank>(7));
-        ASSERT_EQ(clSelect.count(), 1);
+        EXPECT_EQ(aclLists, std::vector<VideoSelectorProtocol::CCameraList>{{}});
         for (int n = 1; n <= 8; ++n)
             EXPECT_FALSE(CameraSettings::bGet(CameraSettings::Active, n)) << n;
     });
@@ -175,9 +181,10 @@ TEST(VideoView, CompositesAtTheFiveVariants)
             QCoreApplication::processEvents();
             const QImage clFull = pclView->grab().toImage();
             EXPECT_GT(TestSupport::lKeyedPixels(clFull, st), lKeyed) << "full screen shows more";
-            if (iVariant == GuiHelpers::QVga)
+            if (iVariant == GuiHelpers::QVga) {
                 EXPECT_TRUE(TestSupport::clComposite(clFull, st).save(TestSupport::clPicturesDir() +
                                                                        QStringLiteral("/camera-QVga-fullscreen.png")));
+            }
             pclView->hide();
             EXPECT_EQ(TestSupport::strSimProperty("video.overlay"), "0");
         }
