@@ -102,6 +102,7 @@ TEST(VideoScenario, TheCameraViewThroughTheRealComponents)
 {
     vExpectInChild([] {
         GlueTest::CPopupScreen clScreen;
+        ASSERT_TRUE(GuiHelpers::bSetApplicationStyleSheet(GlueTest::rclWidgetApp()));
         CManualTimeSource clTime;
         TestSupport::CCountingDelay clWaits;
         vStoreSettings();
@@ -250,6 +251,7 @@ TEST(VideoScenario, TheVideoProcessorKeysWithItsOwnColour)
     ASSERT_EQ(TestSupport::CBoardSim::strCommand("set fb.width 320"), "ok");
     vExpectInChild([] {
         GlueTest::CPopupScreen clScreen;
+        ASSERT_TRUE(GuiHelpers::bSetApplicationStyleSheet(GlueTest::rclWidgetApp()));
         CManualTimeSource clTime;
         TestSupport::CCountingDelay clWaits;
         OrvaneConfigData::clCfg().vSetDefaults();

@@ -190,3 +190,37 @@ TEST(VideoView, CompositesAtTheFiveVariants)
         }
     });
 }
+
+// A selector found before its first input status counts one input: the
+// stored choice of two cameras is refused and the flips and mirrors above
+// input 1 are dropped. The whole set-up goes again at the first input
+// status, once.
+TEST(VideoView, StoredSetUpIsSentAgainAtTheFirstInputStatus)
+{
+    vExpectInChild([] {
+        CBarsRig clRig;
+        COrvaneConfigData& rclCfg = OrvaneConfigData::clCfg();
+        rclCfg.vSetCameraAActive(false);
+        rclCfg.vSetCameraBActive(true);
+        rclCfg.vSetCameraCActive(true);
+        rclCfg.vSetMirrorCameraA(true);
+        rclCfg.vSetFlipCameraE(true);
+        rclCfg.vSetShowVideoSowvanLogo(true);
+        auto pclView = pclShownView(clRig);
+        GlueTest::CModuleLog clLog;
+        CTString cl1, cl2, cl3;
+        pclView->vHandleHaveCameraSelector(true, cl1, cl2, cl3);
+        ASSERT_TRUE(clLog.bWaitFor("selector", {"04"}, 3));
+        EXPECT_EQ(clLog.astrPayloads("selector", {"04"}),
+                  (std::vector<std::string>{"040000000000", "040000010000", "040000010002"}))
+            << "flip 1, mirror 1, the logo";
+        ASSERT_TRUE(bInputStatus(0x07, 0x01, 8));
+        ASSERT_TRUE(clLog.bWaitFor("selector", {"04"}, 21));
+        const std::vector<std::string> astr = clLog.astrPayloads("selector", {"04"});
+        EXPECT_EQ(astr[3], "040204010002") << "the choice, with what the first pass set";
+        EXPECT_EQ(astr[20], "040204011002");
+        ASSERT_TRUE(bInputStatus(0x07, 0x06, 8));
+        pclView->vChangeActiveCamera(1); // the next command after the set-up
+        EXPECT_EQ(strCommand(clLog, 21), "040100011002");
+    });
+}
