@@ -1,21 +1,18 @@
 #include "console/CameraSwitcher.h"
 
-#include "console/CameraButtonStyle.h"
+#include "console/CameraMenu.h"
 
 #include "guikit/ButtonMatrixWidget.h"
 #include "guikit/GuiHelpers.h"
 #include "guikit/OrvanePushButton.h"
 #include "providers/CameraSelector.h"
 
-#include <QVBoxLayout>
-
 #include <algorithm>
 #include <cassert>
 
 namespace {
 
-constexpr int I_FULL_SCREEN = 2; // widget size kinds
-constexpr int I_CAMERA_ICON = 11;
+constexpr int I_CAMERA_ICON = 11; // widget size kind
 constexpr int I_COLUMNS = 4;
 constexpr int I_FOUR_INPUTS = 4;
 
@@ -30,10 +27,7 @@ bool bHasCamera(unsigned uiMask, int iCamera) { return (uiMask & (1u << (iCamera
 CCameraSwitcher::CCameraSwitcher(QWidget* pclParent) : QWidget(pclParent)
 {
     vCreateMatrixMenu();
-    QVBoxLayout* pclLayout = new QVBoxLayout();
-    pclLayout->setContentsMargins(0, 0, 0, 0);
-    pclLayout->addWidget(m_pclMatrix);
-    setLayout(pclLayout);
+    CameraMenu::vLayOutMatrix(this, m_pclMatrix);
     using CameraSelector::CCameraSelector;
     CCameraSelector* pclSelector = CCameraSelector::pclGetInstance();
     const bool bOkay =
@@ -69,8 +63,7 @@ COrvanePushButton* CCameraSwitcher::pclGetButton(int iCamera) const
 
 void CCameraSwitcher::resizeEvent(QResizeEvent*)
 {
-    m_pclMatrix->move(0, 0);
-    m_pclMatrix->resize(GuiHelpers::clGetScaledSize(I_FULL_SCREEN));
+    CameraMenu::vFitMatrix(m_pclMatrix);
 }
 
 void CCameraSwitcher::vButtonPressed(int iId)
@@ -112,10 +105,10 @@ void CCameraSwitcher::vHandleActiveInputsRxd(VideoSelectorProtocol::UIActiveInpu
     m_bActiveKnown = true;
     m_uiActive = uiActiveInputs;
     ++m_iRestyles;
-    const QString clNormal = CameraButtonStyle::clNormal();
+    const QString clNormal = CameraMenu::clNormal();
     for (COrvanePushButton* pcl : m_apclButtons)
         pcl->setStyleSheet(clNormal);
-    const QString clShown = CameraButtonStyle::clShown();
+    const QString clShown = CameraMenu::clShown();
     for (int iCamera = 1; iCamera <= I_MAX_BUTTONS; ++iCamera)
         if (bHasCamera(uiActiveInputs, iCamera))
             m_apclButtons[iCamera - 1]->setStyleSheet(clShown);

@@ -31,30 +31,19 @@ QPen clPen(const QColor& clColour, int iWidth)
     return QPen(QBrush(clColour, Qt::SolidPattern), iWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
 }
 
-const QPen& clHorizonPen()
+// Constant for the process; widths in screen pixels, not scaled.
+struct SPens {
+    QPen clHorizon = clPen(Qt::black, 1);
+    QPen clNeighbourOutline = clPen(Qt::white, 4);
+    QPen clCurrentOutline = clPen(Qt::white, 5);
+    QPen clNeighbour = clPen(Qt::black, 2);
+    QPen clCurrent = clPen(QColor::fromRgbF(0.97, 0.58, 0.12, 1.0), 3);
+};
+
+const SPens& rstPens()
 {
-    static const QPen s_cl = clPen(Qt::black, 1);
-    return s_cl;
-}
-const QPen& clNeighbourOutlinePen()
-{
-    static const QPen s_cl = clPen(Qt::white, 4);
-    return s_cl;
-}
-const QPen& clCurrentOutlinePen()
-{
-    static const QPen s_cl = clPen(Qt::white, 5);
-    return s_cl;
-}
-const QPen& clNeighbourPen()
-{
-    static const QPen s_cl = clPen(Qt::black, 2);
-    return s_cl;
-}
-const QPen& clCurrentPen()
-{
-    static const QPen s_cl = clPen(QColor::fromRgbF(0.97, 0.58, 0.12, 1.0), 3);
-    return s_cl;
+    static const SPens s_st;
+    return s_st;
 }
 
 // One line on the debug stream for a connection that failed.
@@ -237,23 +226,23 @@ void CGOVGuidelineWidget::paintEvent(QPaintEvent*)
 {
     QPainter clPainter(this);
     clPainter.setRenderHint(QPainter::Antialiasing, false);
-    clPainter.setPen(clHorizonPen());
+    clPainter.setPen(rstPens().clHorizon);
     const int iHorizon = static_cast<int>(m_clCamera.dGetHorizonY());
     clPainter.drawLine(0, iHorizon, width(), iHorizon);
     if (!m_clNeighbourLines.isEmpty()) {
-        clPainter.setPen(clNeighbourOutlinePen());
+        clPainter.setPen(rstPens().clNeighbourOutline);
         clPainter.drawLines(m_clNeighbourLines);
     }
     if (!m_clCurrentLines.isEmpty()) {
-        clPainter.setPen(clCurrentOutlinePen());
+        clPainter.setPen(rstPens().clCurrentOutline);
         clPainter.drawLines(m_clCurrentLines);
     }
     if (!m_clNeighbourLines.isEmpty()) {
-        clPainter.setPen(clNeighbourPen());
+        clPainter.setPen(rstPens().clNeighbour);
         clPainter.drawLines(m_clNeighbourLines);
     }
     if (!m_clCurrentLines.isEmpty()) {
-        clPainter.setPen(clCurrentPen());
+        clPainter.setPen(rstPens().clCurrent);
         clPainter.drawLines(m_clCurrentLines);
     }
 }

@@ -1,19 +1,16 @@
 #include "console/MultiCameraSwitcher.h"
 
-#include "console/CameraButtonStyle.h"
+#include "console/CameraMenu.h"
 
 #include "guikit/ButtonMatrixWidget.h"
 #include "guikit/GuiHelpers.h"
 #include "guikit/OrvanePushButton.h"
 #include "providers/CameraSelector.h"
 
-#include <QVBoxLayout>
-
 #include <cassert>
 
 namespace {
 
-constexpr int I_FULL_SCREEN = 2; // widget size kind
 constexpr int I_BANK_ICON = 75;  // at 320 x 240
 constexpr int I_COLUMNS = 2;
 constexpr unsigned I_MASK_ABCD = 0x0F;
@@ -24,10 +21,7 @@ constexpr unsigned I_MASK_EFGH = 0xF0;
 CMultiCameraSwitcher::CMultiCameraSwitcher(QWidget* pclParent) : QWidget(pclParent)
 {
     vCreateMatrixMenu();
-    QVBoxLayout* pclLayout = new QVBoxLayout();
-    pclLayout->setContentsMargins(0, 0, 0, 0);
-    pclLayout->addWidget(m_pclMatrix);
-    setLayout(pclLayout);
+    CameraMenu::vLayOutMatrix(this, m_pclMatrix);
     using CameraSelector::CCameraSelector;
     const bool bOkay = static_cast<bool>(connect(CCameraSelector::pclGetInstance(), &CCameraSelector::ActiveInputsRxd,
                                                  this, &CMultiCameraSwitcher::vHandleActiveInputsRxd));
@@ -59,8 +53,7 @@ COrvanePushButton* CMultiCameraSwitcher::pclGetButton(int iBank) const
 
 void CMultiCameraSwitcher::resizeEvent(QResizeEvent*)
 {
-    m_pclMatrix->move(0, 0);
-    m_pclMatrix->resize(GuiHelpers::clGetScaledSize(I_FULL_SCREEN));
+    CameraMenu::vFitMatrix(m_pclMatrix);
 }
 
 void CMultiCameraSwitcher::vButtonPressed(int iId)
@@ -75,11 +68,11 @@ void CMultiCameraSwitcher::vHandleActiveInputsRxd(VideoSelectorProtocol::UIActiv
     m_bActiveKnown = true;
     m_uiActive = uiActiveInputs;
     ++m_iRestyles;
-    const QString clNormal = CameraButtonStyle::clNormal();
+    const QString clNormal = CameraMenu::clNormal();
     for (COrvanePushButton* pcl : m_apclButtons)
         pcl->setStyleSheet(clNormal);
     if (uiActiveInputs == I_MASK_ABCD)
-        m_apclButtons[CamerasABCD]->setStyleSheet(CameraButtonStyle::clShown());
+        m_apclButtons[CamerasABCD]->setStyleSheet(CameraMenu::clShown());
     else if (uiActiveInputs == I_MASK_EFGH)
-        m_apclButtons[CamerasEFGH]->setStyleSheet(CameraButtonStyle::clShown());
+        m_apclButtons[CamerasEFGH]->setStyleSheet(CameraMenu::clShown());
 }

@@ -43,17 +43,19 @@ struct SButton {
     const char* pcIcon;
 };
 
-// A bar's buttons: 40 x 40, transparent.
-QQueue<COrvanePushButton*> clMakeButtons(const SButton* pstButtons, int iCount, QWidget* pclParent)
+// A vertical bar of four 40 x 40 transparent buttons at a numbered position, 50 x 180.
+CHidingButtonBarWidget* pclMakeBar(const SButton (&astButtons)[4], int iPosition, QWidget* pclParent)
 {
     QQueue<COrvanePushButton*> clButtons;
     const QSize clSize = GuiHelpers::clGetScaledSize(I_BAR_BUTTON);
-    for (int i = 0; i < iCount; ++i) {
-        COrvanePushButton* pcl = new COrvanePushButton(pstButtons[i].iId, pstButtons[i].pcIcon, clSize, pclParent);
+    for (const SButton& st : astButtons) {
+        COrvanePushButton* pcl = new COrvanePushButton(st.iId, st.pcIcon, clSize, pclParent);
         pcl->setProperty("transparent", true);
         clButtons.enqueue(pcl);
     }
-    return clButtons;
+    auto* pclBar = new CHidingButtonBarWidget(&clButtons, CButtonBarWidget::Vertical, pclParent);
+    pclBar->setGeometry(QRect(GuiHelpers::clGetScaledPosition(iPosition), GuiHelpers::clGetScaledSize(I_BAR)));
+    return pclBar;
 }
 
 CameraSelector::CCameraSelector* pclSelector()
@@ -116,11 +118,8 @@ void CVideoGui::vCreateRightButtonBar()
                                           {I_BUTTON_BANK_MENU, ":/images/quad_video_camera_square.svg"},
                                           {I_BUTTON_TILT_DOWN, ":/images/arrow_up_black.svg"},
                                           {I_BUTTON_TILT_UP, ":/images/arrow_down_black.svg"}};
-    QQueue<COrvanePushButton*> clButtons = clMakeButtons(AST_BUTTONS, 4, this);
-    m_pclRightBar = new CHidingButtonBarWidget(&clButtons, CButtonBarWidget::Vertical, this);
+    m_pclRightBar = pclMakeBar(AST_BUTTONS, I_RIGHT_BAR_POSITION, this);
     m_pclRightBar->pclGetButtonLayout()->addStretch(I_STRETCH);
-    m_pclRightBar->setGeometry(QRect(GuiHelpers::clGetScaledPosition(I_RIGHT_BAR_POSITION),
-                                     GuiHelpers::clGetScaledSize(I_BAR)));
     for (int iId : {I_BUTTON_TILT_DOWN, I_BUTTON_TILT_UP})
         m_pclRightBar->pclGetButton(iId)->setAutoRepeat(true);
     // Until a selector is found, and while the guideline overlay is hidden.
@@ -134,13 +133,10 @@ void CVideoGui::vCreateLeftButtonBar()
                                           {I_BUTTON_GUIDELINES, ":/images/video_p_view.svg"},
                                           {I_BUTTON_TURN_INDICATOR, ":/images/video_turn_indicator.svg"},
                                           {I_BUTTON_HOME, ":/images/home.svg"}};
-    QQueue<COrvanePushButton*> clButtons = clMakeButtons(AST_BUTTONS, 4, this);
-    m_pclLeftBar = new CHidingButtonBarWidget(&clButtons, CButtonBarWidget::Vertical, this);
+    m_pclLeftBar = pclMakeBar(AST_BUTTONS, I_LEFT_BAR_POSITION, this);
     // The home button at the far end of the bar.
     QBoxLayout* pclLayout = m_pclLeftBar->pclGetButtonLayout();
     pclLayout->insertStretch(pclLayout->indexOf(m_pclLeftBar->pclGetButton(I_BUTTON_HOME)), I_STRETCH);
-    m_pclLeftBar->setGeometry(QRect(GuiHelpers::clGetScaledPosition(I_LEFT_BAR_POSITION),
-                                    GuiHelpers::clGetScaledSize(I_BAR)));
 }
 
 void CVideoGui::vCreateStatusBar()
