@@ -29,9 +29,9 @@ namespace {
 constexpr int I_FULL_SCREEN = 2; // widget size kinds
 constexpr int I_GUIDANCE_BAR = 9;
 constexpr int I_READOUT_HEIGHT = 20; // at 320 x 240, below the guidance bar
-constexpr int I_PATTERN_X = 256;     // the pattern button, at 320 x 240
+constexpr int I_PATTERN_X = 246;     // the pattern button, at 320 x 240
 constexpr int I_PATTERN_Y = 206;
-constexpr int I_PATTERN_WIDTH = 60;
+constexpr int I_PATTERN_WIDTH = 70;
 constexpr int I_PATTERN_HEIGHT = 30;
 constexpr double D_MS_TO_KMH = 3.6;
 
