@@ -17,6 +17,7 @@
 #include "guikit/ImageCache.h"
 #include "model/OrvaneConfigData.h"
 
+#include "BenchMain.h"
 #include "BenchRun.h"
 #include "BenchTimes.h"
 #include "BoardRoot.h"
@@ -209,10 +210,5 @@ int main(int argc, char** argv)
     Q_INIT_RESOURCE(orvane);
     CBoardRoot clRoot; // the job folder, the console stream and the picture cache of this run
     ::unsetenv("HOME");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return iRunBenchmarks(argc, argv);
 }
