@@ -29,6 +29,7 @@
 #include "model/OrvaneConfigData.h"
 #include "model/OrvaneDataController.h"
 
+#include "BenchMain.h"
 #include "BenchRun.h"
 #include "BenchTimes.h"
 #include "BoardRoot.h"
@@ -260,12 +261,7 @@ int main(int argc, char** argv)
     Q_INIT_RESOURCE(orvane);
     CBoardRoot clRoot; // the job folder, the console stream and the picture cache of this run
     ::unsetenv("HOME");
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int iResult = iRunBenchmarks(argc, argv);
     g_pclBench.reset();
-    return 0;
+    return iResult;
 }

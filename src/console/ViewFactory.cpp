@@ -3,6 +3,7 @@
 #include "console/FieldReviewGui.h"
 #include "console/PlaceholderView.h"
 #include "console/RealtimePlaceholder.h"
+#include "console/VideoGui.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ QWidget* pclCreateView(OrvaneCommon::EViews eView, QWidget* pclParent)
         return new CRealtimePlaceholder(pclParent);
     if (eView == OrvaneCommon::FieldReviewView)
         return new FieldReviewGui::CFieldReviewGui(pclParent);
+    if (eView == OrvaneCommon::VideoCameraView)
+        return new VideoGui::CVideoGui(pclParent);
     return new CPlaceholderView(eView, pclParent);
 }
 

@@ -141,6 +141,8 @@ public:
     // The VTG speed while VTG comes fast; 0 once GGA is lost; else the vehicle model's.
     double dGetSpeed() const override;
     bool bHaveVelocity() const override;
+    // The vehicle model knows its velocity (the screens' name for bHaveVelocity).
+    bool bKnowVelocity() const { return bHaveVelocity(); }
     // The steering module's reverse bit, kept apart from the stored status word.
     virtual bool bVehicleReversing() const;
     xy stPredictOffset(double dSeconds) const override;
