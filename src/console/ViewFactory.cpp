@@ -1,7 +1,8 @@
 #include "console/ViewFactory.h"
 
+#include "console/MapViewGui.h"
 #include "console/PlaceholderView.h"
-#include "console/RealtimePlaceholder.h"
+#include "console/SwmGui.h"
 
 namespace {
 
@@ -27,7 +28,9 @@ QWidget* pclCreateView(OrvaneCommon::EViews eView, QWidget* pclParent)
         if (QWidget* pclView = s_pclFactory->pclCreateView(eView, pclParent))
             return pclView;
     if (eView == OrvaneCommon::RealtimeView)
-        return new CRealtimePlaceholder(pclParent);
+        return new MapViewGui::CMapViewGui(pclParent);
+    if (eView == OrvaneCommon::SwmView)
+        return new SwmGui::CSwmGui(pclParent);
     return new CPlaceholderView(eView, pclParent);
 }
 

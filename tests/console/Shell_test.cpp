@@ -12,7 +12,7 @@
 #include "console/MainWindow.h"
 #include "console/OrvaneArgumentParser.h"
 #include "console/PlaceholderView.h"
-#include "console/RealtimePlaceholder.h"
+#include "console/MapViewGui.h"
 #include "console/ViewSwitcher.h"
 
 #include "core/Position.h"
@@ -399,16 +399,10 @@ TEST(ViewStack, MenuOverTheViewsByTheirButtons)
             EXPECT_EQ(clSpy.size(), 0);
             EXPECT_EQ(pcl->eGetPreviousView(), OrvaneCommon::InvalidView);
 
-            auto* pclRealtime = qobject_cast<CRealtimePlaceholder*>(pcl->pclGetView(OrvaneCommon::RealtimeView));
+            auto* pclRealtime = qobject_cast<MapViewGui::CMapViewGui*>(pcl->pclGetView(OrvaneCommon::RealtimeView));
             ASSERT_NE(pclRealtime, nullptr);
-            // The readout follows the signaller; without a line there is no cross-track distance.
-            emit clSignaller().GpsQuality(4);
-            emit clSignaller().Velocity(2.5, 0.0);
-            emit clSignaller().SectionStatusChanged(0x3Fu);
-            emit clSignaller().PositionHandled(clModel.rclModel());
-            EXPECT_EQ(pclRealtime->pclGetReadout()->text(), QStringLiteral("GPS 4  9.0 km/h  XTE --  Sections 3f"));
-            vSavePicture(clWindow.pclGetScreenWidget(), QStringLiteral("realtime_placeholder_%1.png").arg(clVariant()));
-            QTest::mouseClick(pclRealtime->pclGetMenuButton(), Qt::LeftButton);
+            vSavePicture(clWindow.pclGetScreenWidget(), QStringLiteral("realtime_%1.png").arg(clVariant()));
+            QTest::mouseClick(pclRealtime->pclGetButton(MapViewGui::CMapViewGui::I_HOME), Qt::LeftButton);
             EXPECT_EQ(pcl->eGetCurrentView(), OrvaneCommon::MatrixMenuView);
             EXPECT_FALSE(pclMenu->isHidden());
             vExpectStyles(*pclMenu, OrvaneCommon::RealtimeView, GuiHelpers::clGetScaledSize(2).width() / 160);
@@ -422,7 +416,7 @@ TEST(ViewStack, MenuOverTheViewsByTheirButtons)
             EXPECT_EQ(pcl->eGetCurrentView(), OrvaneCommon::RealtimeView);
             EXPECT_TRUE(pclMenu->isHidden());
 
-            QTest::mouseClick(pclRealtime->pclGetMenuButton(), Qt::LeftButton);
+            QTest::mouseClick(pclRealtime->pclGetButton(MapViewGui::CMapViewGui::I_HOME), Qt::LeftButton);
             QTest::mouseClick(pclMenu->pclGetButton(OrvaneCommon::JobView), Qt::LeftButton);
             EXPECT_EQ(pcl->eGetCurrentView(), OrvaneCommon::JobView);
             EXPECT_EQ(pcl->eGetPreviousView(), OrvaneCommon::MatrixMenuView);
