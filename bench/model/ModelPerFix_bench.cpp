@@ -10,10 +10,15 @@
 // clock, one fix period per fix.
 //
 // BM_ConsoleModelPerFix drives the same field through the console's road:
-// the GPS driver's location record (latitude, longitude) into
-// COrvaneModel::vHandleNewGGA, with the signaller as the model's viewer and a
-// receiver on its per-fix signals; the difference of the two is the cost of
-// the Qt side per fix. BM_ConsoleModelPerFixWithMap is that road with the
+// each fix's location record (latitude, longitude) is stored on the GPS
+// driver (boardsim, as the relay stores it) and the GPS notifier fetches it
+// and hands it out as NewGGA to COrvaneModel, with the signaller as the
+// model's viewer and a receiver on its per-fix signals. The notifier's record
+// times move with the fixes, so its loss check stays quiet as in the console
+// (lost_gga counts what it reported anyway). The time of a fix is the NewGGA
+// handling (what the notifier's own statistics measure); storing and
+// fetching the record is not in it. The difference to BM_ModelPerFix is the
+// cost of the Qt side per fix. BM_ConsoleModelPerFixWithMap is that road with the
 // console's map driver bound to the signaller and the model as well (its
 // per-fix slots: the vehicle, the boom; the coverage write and the render it
 // defers run from the event loop, which both console drives turn after each
@@ -51,6 +56,8 @@
 #include <vector>
 
 #include "core/Position.h"
+#include "devices/DeviceNode.h"
+#include "devices/GpsDriverRecords.h"
 #include "fielddata/BoundaryObjectSet.h"
 #include "fielddata/GeoData.h"
 #include "fielddata/PolygonBoundary.h"
@@ -61,12 +68,15 @@
 #include "model/Model.h"
 #include "model/OrvaneModel.h"
 #include "model/Signaller.h"
+#include "notifiers/GPSNotifier.h"
 
 #include <QCoreApplication>
+#include <fcntl.h>
 
 #include "../support/BenchTimes.h"
-#include "../../tests/support/BoardRoot.h"
-#include "../../tests/support/GuidanceDrive.h"
+#include "BoardRoot.h"
+#include "GuidanceDrive.h"
+#include "StandIns.h"
 
 namespace {
 
@@ -126,14 +136,37 @@ void vAddField(CBoundaryObjectSet& rclSet, const SPassPlan& stPlan)
     rclSet.vAddElement(pclField);
 }
 
+// Wall and thread CPU time of one stretch.
+class CFixTimer {
+public:
+    void vStart()
+    {
+        m_dCpuStart = dThreadCpuMicros();
+        m_clStart = std::chrono::steady_clock::now();
+    }
+    void vStop()
+    {
+        m_fWall = std::chrono::duration<float, std::micro>(std::chrono::steady_clock::now() - m_clStart).count();
+        m_fCpu = static_cast<float>(dThreadCpuMicros() - m_dCpuStart);
+    }
+    float fWallMicros() const { return m_fWall; }
+    float fCpuMicros() const { return m_fCpu; }
+
+private:
+    std::chrono::steady_clock::time_point m_clStart;
+    double m_dCpuStart = 0.0;
+    float m_fWall = 0.0f, m_fCpu = 0.0f;
+};
+
 // How one fix reaches the model: vPrepare (not timed) gets the point the
-// vehicle is at, vFix (timed) hands it over.
+// vehicle is at, bFix hands it over and times the fix's handling (false when
+// the fix did not reach the model).
 class IFixPath {
 public:
     virtual ~IFixPath() = default;
     virtual CModel& rclModel() = 0;
     virtual void vPrepare(CModelDrive& rclDrive, const xy& stPoint) = 0;
-    virtual void vFix(CModelDrive& rclDrive) = 0;
+    virtual bool bFix(CModelDrive& rclDrive, CFixTimer& rclTimer) = 0;
     // What the program does between two fixes (not in the fix's time).
     virtual void vAfterFix() {}
 };
@@ -143,7 +176,13 @@ class CDirectPath : public IFixPath {
 public:
     CModel& rclModel() override { return m_clModel; }
     void vPrepare(CModelDrive&, const xy& stPoint) override { m_stPoint = stPoint; }
-    void vFix(CModelDrive& rclDrive) override { rclDrive.vFixOnly(m_stPoint); }
+    bool bFix(CModelDrive& rclDrive, CFixTimer& rclTimer) override
+    {
+        rclTimer.vStart();
+        rclDrive.vFixOnly(m_stPoint);
+        rclTimer.vStop();
+        return true;
+    }
 
 private:
     Guidance::CGuidanceDataSets m_clSets;
@@ -152,14 +191,28 @@ private:
     xy m_stPoint;
 };
 
-// The console's road: the GPS driver's location record (latitude and
-// longitude, as the notifier hands it out) into COrvaneModel::vHandleNewGGA,
-// with the signaller as the model's viewer for all kinds and a receiver
-// connected to its per-fix signals.
+// The console's road: each location record stored on the GPS driver's
+// control node as the relay stores it, fetched by the GPS notifier
+// (vHandleNewData, as its descriptor's notifier calls it) and handed out as
+// NewGGA to COrvaneModel, with the signaller as the model's viewer for all
+// kinds and a receiver connected to its per-fix signals. A receiver of NewGGA
+// connected before the model and one after it time the handling. Only GGA
+// records come (as on the direct path): the model's velocity stays its own.
+// boardsim must run under the current board root before the path is made.
 class CConsolePath : public IFixPath {
 public:
     explicit CConsolePath(bool bWithMap = false)
+        : m_pclControl(KSFamily::pclOpenDeviceNode("/dev/ksgps_ctl", O_RDWR))
     {
+        using GPSNotifier::CGPSNotifier;
+        CGPSNotifier* pclGps = &GPSNotifier::clGPSNotifier();
+        // After the model's own receiver: the handling ends.
+        QObject::connect(pclGps, &CGPSNotifier::NewGGA, &m_clReceiver, [this](const KSFamily::GPS::SGGA&) {
+            if (m_pclTimer != nullptr)
+                m_pclTimer->vStop();
+            ++m_lHanded;
+        });
+        QObject::connect(pclGps, &CGPSNotifier::LostGGA, &m_clReceiver, [this] { ++m_lLostGGA; });
         clSignaller().vSetCurrentModel(&m_clModel);
         using OrvaneSignaller::CSignaller;
         CSignaller* pcl = &clSignaller();
@@ -174,36 +227,68 @@ public:
             m_pclMap = std::make_unique<CMVDriver>(pcl, &m_clModel, &m_clModel, SMVMapOptions{});
     }
     ~CConsolePath() override { clSignaller().vSetCurrentModel(nullptr); }
+    bool bReady() const { return m_pclControl != nullptr; }
     CModel& rclModel() override { return m_clModel; }
     long lSignals() const { return m_lSignals; }
+    long lLostGGA() const { return m_lLostGGA; }
 
     void vPrepare(CModelDrive& rclDrive, const xy& stPoint) override
     {
-        // What the relay and the driver do before the console sees the record.
         CFakeClock::vAdvanceMs(rclDrive.iPeriodMs());
+        const timeval stNow = TimeStuff::rstCurrentTime();
+        if (!m_bClockSet) {
+            // The notifier hands out nothing before a fresh ZDA has set the clock.
+            KS_SZDA stZDA{};
+            stZDA.ucValid = 1;
+            stZDA.stReceiveTime = stToRecordTime(stNow);
+            stZDA.stUtc = stZDA.stReceiveTime;
+            stZDA.iPeriodMs = 1000;
+            m_bClockSet = m_pclControl->iIoctl(KSGPS_IOCT_SETZDA, &stZDA) == 0;
+            GPSNotifier::clGPSNotifier().vHandleNewData(-1);
+        }
+        // What the relay does before the console sees the record.
         const CPosition clAt(stPoint.x, stPoint.y, -1, -1);
         CPosition::SLatLonPos stLL;
         clAt.iGetLatLonPos(&stLL);
-        const timeval stNow = TimeStuff::rstCurrentTime();
-        m_stGGA = KSFamily::GPS::SGGA{};
-        m_stGGA.ucValid = 1;
-        m_stGGA.stReceiveTime = stToRecordTime(stNow);
-        m_stGGA.stGpsTime = stToRecordTime(stNow);
-        m_stGGA.dLatitude = stLL.dLatitude;
-        m_stGGA.dLongitude = stLL.dLongitude;
-        m_stGGA.iQuality = 2;
-        m_stGGA.iPeriodMs = rclDrive.iPeriodMs();
+        KSFamily::GPS::SGGA stGGA{};
+        stGGA.ucValid = 1;
+        stGGA.stReceiveTime = stToRecordTime(stNow);
+        stGGA.stGpsTime = stToRecordTime(stNow);
+        stGGA.dLatitude = stLL.dLatitude;
+        stGGA.dLongitude = stLL.dLongitude;
+        stGGA.iQuality = 2;
+        stGGA.iPeriodMs = rclDrive.iPeriodMs();
+        m_bStored = m_pclControl->iIoctl(KSGPS_IOCT_SETGGA, &stGGA) == 0;
     }
-    void vFix(CModelDrive&) override { m_clModel.vHandleNewGGA(m_stGGA); }
+    bool bFix(CModelDrive&, CFixTimer& rclTimer) override
+    {
+        const long lBefore = m_lHanded;
+        m_pclTimer = &rclTimer;
+        GPSNotifier::clGPSNotifier().vHandleNewData(-1);
+        m_pclTimer = nullptr;
+        return m_bStored && m_lHanded == lBefore + 1;
+    }
     void vAfterFix() override { QCoreApplication::processEvents(); } // the console's event loop
 
 private:
+    std::unique_ptr<KSFamily::CDeviceNode> m_pclControl;
+    CFixTimer* m_pclTimer = nullptr; // while a fix is handed out
+    QObject m_clReceiver;            // its connections end with the path
+    // Before the model's receiver: the handling begins.
+    QMetaObject::Connection m_clStart =
+        QObject::connect(&GPSNotifier::clGPSNotifier(), &GPSNotifier::CGPSNotifier::NewGGA, &m_clReceiver,
+                         [this](const KSFamily::GPS::SGGA&) {
+                             if (m_pclTimer != nullptr)
+                                 m_pclTimer->vStart();
+                         });
     Guidance::CGuidanceDataSets m_clSets;
     COrvaneModel m_clModel{m_clSets.pclGuidelines, m_clSets.pclApplied, m_clSets.pclCircles, m_clSets.pclNecklace,
                            m_clSets.pclBoundaries, false, false};
-    KSFamily::GPS::SGGA m_stGGA{};
     long m_lSignals = 0;
-    QObject m_clReceiver; // its connections end with the path
+    long m_lHanded = 0;
+    long m_lLostGGA = 0;
+    bool m_bClockSet = false;
+    bool m_bStored = false;
     std::unique_ptr<CMVDriver> m_pclMap; // goes before the model
 };
 
@@ -268,7 +353,7 @@ void vDriveField(benchmark::State& state, IFixPath& rclPath)
     clMicros.reserve(static_cast<size_t>(lTotal));
     clCpuMicros.reserve(static_cast<size_t>(lTotal));
     clAfterMicros.reserve(static_cast<size_t>(lTotal));
-    long lSpraying = 0;
+    long lSpraying = 0, lNotHanded = 0;
     bool bMarking = false, bMarked = false;
     double dP99At10k = 0.0, dP99Last = 0.0;
 
@@ -282,17 +367,16 @@ void vDriveField(benchmark::State& state, IFixPath& rclPath)
                 clModel.vSetSwmMode(CModel::I_SWM_MODE_ON);
 
             rclPath.vPrepare(clDrive, stPose.stPoint);
-            const double dCpuStart = dThreadCpuMicros();
-            const auto clStart = std::chrono::steady_clock::now();
-            rclPath.vFix(clDrive);
-            const auto clEnd = std::chrono::steady_clock::now();
-            const double dCpuEnd = dThreadCpuMicros();
+            CFixTimer clFix;
+            if (!rclPath.bFix(clDrive, clFix))
+                ++lNotHanded;
+            const auto clAfter = std::chrono::steady_clock::now();
             rclPath.vAfterFix();
             clAfterMicros.push_back(
-                std::chrono::duration<float, std::micro>(std::chrono::steady_clock::now() - clEnd).count());
+                std::chrono::duration<float, std::micro>(std::chrono::steady_clock::now() - clAfter).count());
             clDrive.vReportSprayStatus();
-            clMicros.push_back(std::chrono::duration<float, std::micro>(clEnd - clStart).count());
-            clCpuMicros.push_back(static_cast<float>(dCpuEnd - dCpuStart));
+            clMicros.push_back(clFix.fWallMicros());
+            clCpuMicros.push_back(clFix.fCpuMicros());
             lSpraying += clModel.bAnySectionSpraying() ? 1 : 0;
 
             // A and B of the line along the first pass (not timed: operator actions).
@@ -326,6 +410,8 @@ void vDriveField(benchmark::State& state, IFixPath& rclPath)
     const CRecordObjectSet* pclApplied = clModel.pclGetRecordObjectSet();
     const CRecordMesh* pclMesh = clModel.clGetGuidance().pclGetRecordMesh();
     state.counters["fixes"] = static_cast<double>(clMicros.size());
+    if (lNotHanded != 0)
+        state.SkipWithError((std::to_string(lNotHanded) + " fixes did not reach the model").c_str());
     state.counters["spray_share"] = clMicros.empty() ? 0.0 : static_cast<double>(lSpraying) / clMicros.size();
     state.counters["records"] =
         pclApplied == nullptr ? 0.0 : pclApplied->uiGetObjCount(CGeoData::I_CLASS_POLYLINE_RCD);
@@ -352,11 +438,20 @@ void vConsoleDrive(benchmark::State& state, bool bWithMap)
     static char s_acName[] = "bench";
     static char* s_apcArgv[] = {s_acName, nullptr};
     static QCoreApplication s_clApp(s_iArgc, s_apcArgv);
-    CBoardRoot clRoot; // the GPS notifier finds no driver there
+    // One board and its GPS driver for the process: the GPS notifier opens
+    // the driver once.
+    static CBoardRoot s_clRoot;
+    static const bool s_bBinaryDir = ::setenv("ORVANE_BINARY_DIR", ORVANE_BENCH_BINARY_DIR, 0) == 0;
+    static CBoardSim s_clSim;
     CConsolePath clPath(bWithMap);
+    if (!s_bBinaryDir || !s_clSim.bReady() || !clPath.bReady()) {
+        state.SkipWithError("boardsim does not serve the GPS driver");
+        return;
+    }
     vDriveField(state, clPath);
     state.counters["signals_per_fix"] =
         state.counters["fixes"] > 0.0 ? static_cast<double>(clPath.lSignals()) / state.counters["fixes"] : 0.0;
+    state.counters["lost_gga"] = static_cast<double>(clPath.lLostGGA());
 }
 
 void BM_ConsoleModelPerFix(benchmark::State& state) { vConsoleDrive(state, false); }

@@ -57,50 +57,42 @@ bool CGuidanceArbitrator::bHaveAcceptableGps()
 
 // ---- line buttons ----------------------------------------------------------------------
 
-bool CGuidanceArbitrator::bShowMarkA() const
+bool CGuidanceArbitrator::bCurrentPattern(Guidance::EGuidePattern* pePattern)
 {
     if (!bHaveAcceptableGps())
         return false;
-    const COrvaneModel& rcl = *pclModel();
-    switch (rcl.eCurrentGuidancePattern()) {
-    case Guidance::I_PATTERN_AB:
-    case Guidance::I_PATTERN_CIRCLE:
-    case Guidance::I_PATTERN_CURVE_AB:
-        return !rcl.bCollectingGuideline(rcl.eCurrentGuidancePattern());
-    default:
-        return false;
-    }
+    *pePattern = pclModel()->eCurrentGuidancePattern();
+    return true;
+}
+
+bool CGuidanceArbitrator::bMarkedFromAToB(Guidance::EGuidePattern ePattern)
+{
+    return ePattern == Guidance::I_PATTERN_AB || ePattern == Guidance::I_PATTERN_CIRCLE ||
+           ePattern == Guidance::I_PATTERN_CURVE_AB;
+}
+
+bool CGuidanceArbitrator::bCollecting(Guidance::EGuidePattern ePattern)
+{
+    return pclModel()->bCollectingGuideline(ePattern);
+}
+
+bool CGuidanceArbitrator::bShowMarkA() const
+{
+    Guidance::EGuidePattern ePattern = Guidance::I_PATTERN_NONE;
+    return bCurrentPattern(&ePattern) && bMarkedFromAToB(ePattern) && !bCollecting(ePattern);
 }
 
 bool CGuidanceArbitrator::bShowMarkB() const
 {
-    if (!bHaveAcceptableGps())
-        return false;
-    const COrvaneModel& rcl = *pclModel();
-    switch (rcl.eCurrentGuidancePattern()) {
-    case Guidance::I_PATTERN_AB:
-    case Guidance::I_PATTERN_CIRCLE:
-    case Guidance::I_PATTERN_CURVE_AB:
-        return rcl.bCollectingGuideline(rcl.eCurrentGuidancePattern());
-    default:
-        return false;
-    }
+    Guidance::EGuidePattern ePattern = Guidance::I_PATTERN_NONE;
+    return bCurrentPattern(&ePattern) && bMarkedFromAToB(ePattern) && bCollecting(ePattern);
 }
 
 bool CGuidanceArbitrator::bShowCancel() const
 {
-    if (!bHaveAcceptableGps())
-        return false;
-    const COrvaneModel& rcl = *pclModel();
-    switch (rcl.eCurrentGuidancePattern()) {
-    case Guidance::I_PATTERN_AB:
-    case Guidance::I_PATTERN_CIRCLE:
-    case Guidance::I_PATTERN_CURVE_AB:
-    case Guidance::I_PATTERN_NECKLACE:
-        return rcl.bCollectingGuideline(rcl.eCurrentGuidancePattern());
-    default:
-        return false;
-    }
+    Guidance::EGuidePattern ePattern = Guidance::I_PATTERN_NONE;
+    return bCurrentPattern(&ePattern) &&
+           (bMarkedFromAToB(ePattern) || ePattern == Guidance::I_PATTERN_NECKLACE) && bCollecting(ePattern);
 }
 
 bool CGuidanceArbitrator::bShowAPlus() const

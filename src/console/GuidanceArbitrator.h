@@ -16,6 +16,7 @@
 // Event-loop thread only.
 #pragma once
 
+#include "guidance/Guidance.h"
 #include "guikit/Countdown.h"
 #include "providers/GuidanceModes.h"
 
@@ -76,6 +77,14 @@ private:
 
     static COrvaneModel* pclModel();
     static bool bHaveAcceptableGps();
+    // With acceptable GPS: *pePattern := the current pattern; false (nothing
+    // filled) without.
+    static bool bCurrentPattern(Guidance::EGuidePattern* pePattern);
+    // Straight A-B, circle and curved A-B: marked by Mark A, then Mark B.
+    static bool bMarkedFromAToB(Guidance::EGuidePattern ePattern);
+    // Whether the model collects the line of ePattern; only for the patterns
+    // that have one (the model asserts on the others).
+    static bool bCollecting(Guidance::EGuidePattern ePattern);
 
     bool m_bHadBoundary = false; // a usable boundary when marking last started
     CCountdown m_clAutoCloseTimer;

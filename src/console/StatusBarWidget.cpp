@@ -1,5 +1,6 @@
 #include "console/StatusBarWidget.h"
 
+#include "devices/KSFamilyCommon.h"
 #include "devices/KSFamilyGPS.h"
 #include "guikit/GuiHelpers.h"
 #include "guikit/ImageCache.h"
@@ -27,7 +28,6 @@ constexpr int I_BLINK_MS = 350;
 constexpr int I_BLINK_TICKS = 5; // the cycle ends at the first off phase after these
 constexpr int I_SLIDE_STEP_MS = 100;
 constexpr int I_SLIDE_DELAY_MS = 5000;
-constexpr int I_GPS_UNCORRECTED_ONLY = 1; // GpsRequirement
 
 const int AI_BLINK_BITS[CStatusBarWidget::I_ICONS] = {0x01, 0x02, 0x08, 0x04, 0x10};
 
@@ -197,7 +197,7 @@ bool CStatusBarWidget::bUpdateGpsIcon(const CModel& rclModel)
     if (iQuality != m_iLastGpsQuality) {
         const char* pcPicture = iQuality == 0 ? PC_GPS_RED : iQuality == 1 ? PC_GPS_YELLOW : PC_GPS_GREEN;
         // Asked of the driver only on a change: it is a request to the device.
-        if (iQuality != 0 && OrvaneConfigData::clCfg().eGetGpsRequirement() == I_GPS_UNCORRECTED_ONLY &&
+        if (iQuality != 0 && OrvaneConfigData::clCfg().eGetGpsRequirement() == KSFamilyCommon::GpsUncorrectedOnly &&
             KSFamily::GPS::bIsReceiverType6())
             pcPicture = PC_GPS_ORANGE;
         vChangeIcon(I_ICON_GPS, pcPicture);

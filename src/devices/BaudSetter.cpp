@@ -4,13 +4,15 @@
 
 namespace SerialPortStuff {
 
-using TimeStuff::operator-;
-
 namespace {
 
 constexpr double D_NO_DATA_SECONDS = 3.0;
 constexpr double D_AGING_SECONDS = 1.0;
 constexpr double D_CHANGE_DELAY_SECONDS = 1.8;
+
+// Now on the monotonic clock, in seconds: the console sets the wall clock
+// from GPS time, and a step of it must not look like a silent receiver.
+double dNow() { return static_cast<double>(TimeStuff::llMonotonicMicroseconds()) / 1.0e6; }
 
 } // namespace
 
@@ -23,9 +25,9 @@ CBaudSetter::CBaudSetter(int iFd, speed_t uiStartSpeed, KSFamily::CDeviceNode* p
     , m_iDupFd(iDupFd)
     , m_iFrameErrorThreshold(4)
     , m_iBaudIndex(0)
-    , m_stLastData(TimeStuff::rstCurrentTime())
-    , m_stLastAging(m_stLastData)
-    , m_stLastChange(m_stLastData)
+    , m_dLastData(dNow())
+    , m_dLastAging(m_dLastData)
+    , m_dLastChange(m_dLastData)
     , m_iFrameErrorBaseline(iReadFrameErrors())
 {
     for (int i = 0; i < m_iBaudChoicesCount; ++i)
@@ -39,7 +41,7 @@ int CBaudSetter::iReadFrameErrors() const { return pfnGetCounters(m_iFd).frame; 
 
 void CBaudSetter::vGotData()
 {
-    m_stLastData = TimeStuff::rstCurrentTime();
+    m_dLastData = dNow();
     vResetFrameErrorCount();
 }
 
@@ -62,8 +64,8 @@ double CBaudSetter::dDelayBetweenChanges() const
 
 void CBaudSetter::vTryNextBaud()
 {
-    const timeval stNow = TimeStuff::rstCurrentTime();
-    if (stNow - m_stLastChange < dDelayBetweenChanges())
+    const double dAt = dNow();
+    if (dAt - m_dLastChange < dDelayBetweenChanges())
         return;
     ::tcflush(m_iFd, TCIOFLUSH);
     m_iBaudIndex = (m_iBaudIndex + 1) % m_iBaudChoicesCount;
@@ -71,16 +73,16 @@ void CBaudSetter::vTryNextBaud()
     // Bytes that arrived at the old speed are garbage at the new one.
     ::tcflush(m_iFd, TCIOFLUSH);
     vResetFrameErrorCount();
-    m_stLastChange = stNow;
+    m_dLastChange = dAt;
 }
 
 void CBaudSetter::vHandleAutoBaud()
 {
-    const timeval stNow = TimeStuff::rstCurrentTime();
-    const bool bNoData = stNow - m_stLastData > D_NO_DATA_SECONDS;
-    if (stNow - m_stLastAging > D_AGING_SECONDS) {
+    const double dAt = dNow();
+    const bool bNoData = dAt - m_dLastData > D_NO_DATA_SECONDS;
+    if (dAt - m_dLastAging > D_AGING_SECONDS) {
         vAgeFrameErrorCount();
-        m_stLastAging = stNow;
+        m_dLastAging = dAt;
     }
     if (bNoData || iFrameErrorCount() > m_iFrameErrorThreshold)
         vTryNextBaud();

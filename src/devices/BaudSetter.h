@@ -4,12 +4,11 @@
 // of the list is tried, at most one change per 1.8 s. Every change is set on
 // the receiver and duplicate ports and told to the GPS driver.
 //
-// All times are TimeStuff::rstCurrentTime.
+// All times are the time library's monotonic clock (seconds).
 #pragma once
 
 #include "devices/SerialPortStuff.h"
 
-#include <sys/time.h>
 #include <termios.h>
 
 namespace SerialPortStuff {
@@ -51,9 +50,9 @@ private:
     int m_iDupFd;
     int m_iFrameErrorThreshold;
     int m_iBaudIndex;
-    timeval m_stLastData;
-    timeval m_stLastAging;
-    timeval m_stLastChange;
+    double m_dLastData; // s, monotonic
+    double m_dLastAging;
+    double m_dLastChange;
     int m_iFrameErrorBaseline;
 };
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <vector>
 
 namespace {
 
@@ -324,16 +325,17 @@ int CPolyline::iReadVertex(CAgFile* pclFile, CPosition* pclPosition)
             const int iEnd = iCheckEnd(acLine);
             if (iEnd == I_RES_SUCCESS)
                 return I_RES_END_REACHED;
-            if (iEnd == I_RES_FOREIGN_RECORD)
-                return I_RES_FOREIGN_RECORD;
+            if (iEnd == I_RES_FOREIGN_RECORD || iEnd == I_RES_NO_MORE_LINES)
+                return iEnd;
             continue;
         }
-        // A start of this kind with this number: this one was cut before its
-        // end, and the vertex lines that follow belong to the next.
-        if (RecordLine::bBeginsWith(acLine, pcStartKeyword, RecordLine::I_KEY_STEM)) {
-            const char* pcAfter = nullptr;
-            if (RecordLine::uiRecordNumber(acLine, &pcAfter) == uiID)
+        if (RecordLine::bStartsVertexOwner(acLine)) {
+            // A start of this kind with this number: this one was cut before
+            // its end, and the vertex lines that follow belong to the next.
+            if (RecordLine::bBeginsWith(acLine, pcStartKeyword, RecordLine::I_KEY_STEM) &&
+                RecordLine::uiRecordNumber(acLine, nullptr) == uiID)
                 return I_RES_NO_MORE_LINES;
+            m_bNextOwnerBegun = true;
             continue;
         }
         if (!RecordLine::bBeginsWith(acLine, VERTEX, RecordLine::I_KEY_STEM))
@@ -364,10 +366,18 @@ int CPolyline::iGetFromFile(CAgFile* pclSourceFile)
     CPosition clPosition;
     int iResult = I_RES_SUCCESS;
     unsigned int uiDamaged = 0;
+    // Vertices after the start of another object that shares the vertex
+    // lines (in the applied file records lie inside intervals): they are this
+    // polyline's only when its end record follows.
+    std::vector<CPosition> aclAfterNext;
+    m_bNextOwnerBegun = false;
     for (;;) {
         iResult = iReadVertex(pclSourceFile, &clPosition);
         if (iResult == I_RES_SUCCESS) {
-            vAddElement(&clPosition);
+            if (m_bNextOwnerBegun)
+                aclAfterNext.push_back(clPosition);
+            else
+                vAddElement(&clPosition);
             continue;
         }
         if (iResult != I_RES_BAD_ELEMENT)
@@ -378,6 +388,14 @@ int CPolyline::iGetFromFile(CAgFile* pclSourceFile)
     if (uiDamaged != 0)
         std::cerr << "$PVLT,DBG,polyline " << uiID << ": " << uiDamaged << " damaged vertex line(s) skipped"
                   << std::endl;
+    if (iResult != I_RES_NO_MORE_LINES) {
+        for (CPosition& cl : aclAfterNext)
+            vAddElement(&cl);
+    } else if (!aclAfterNext.empty()) {
+        // Cut before its end: it ended where the next object began.
+        std::cerr << "$PVLT,DBG,polyline " << uiID << " cut before its end: " << aclAfterNext.size()
+                  << " vertex line(s) after the next object's start left to it" << std::endl;
+    }
     if (uiCount == 0) {
         // Nothing but a start record (a write cut short): the set drops it and reads on.
         std::cerr << "$PVLT,DBG,polyline " << uiID << " without vertices dropped" << std::endl;

@@ -12,7 +12,10 @@
 // Reading recovers what a power cut or a damaged line leaves: a polyline
 // without its end record stays partial, a vertex line that cannot be read is
 // skipped, a damaged end record ends the polyline, and a start record with
-// no vertex is refused so that the set drops it and reads on.
+// no vertex is refused so that the set drops it and reads on. A polyline cut
+// before its end ended where the file shows the next object beginning (the
+// start of any kind that shares the vertex lines): the vertex lines after
+// that start are not its own, even when they carry its number.
 #pragma once
 
 #include "core/TStringOps.h"
@@ -69,7 +72,8 @@ public:
     // The next vertex of this polyline: 0, 5002 (a damaged vertex line), 5004
     // (a damaged end record), 5005 (this polyline's end record), 5006 (no more lines).
     virtual int iReadVertex(CAgFile* pclFile, CPosition* pclPosition);
-    // 0 this polyline's end record, 5003 another one's, 5004 a damaged number.
+    // 0 this polyline's end record, 5003 another one's, 5004 a damaged number,
+    // 5006 this polyline's end record cut short (it ends without it).
     virtual int iCheckEnd(char* pcLine);
     virtual void vWriteAfterStart(CAgFile* pclTarget);
     virtual void vWriteEnd(CAgFile* pclTarget);
@@ -101,4 +105,7 @@ protected:
     static bool bMetric(const SDisplaySettings* pstDisplay);
 
     RecordLine::SWriteState m_stWrite;
+    // While reading: the start of another object that shares the vertex
+    // lines has been passed since this polyline's start.
+    bool m_bNextOwnerBegun = false;
 };

@@ -8,6 +8,7 @@
 #include "fielddata/GeoObjectSet.h"
 
 #include <cassert>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -241,6 +242,13 @@ int CPolylineInterval::iInitObject(char* pcLine)
     return I_RES_SUCCESS;
 }
 
+bool CPolylineInterval::bDistanceWhole(const char* pcLine)
+{
+    // The distance is written last, with one decimal.
+    const char* pcPoint = std::strchr(std::strrchr(pcLine, ','), '.');
+    return pcPoint != nullptr && std::isdigit(static_cast<unsigned char>(pcPoint[1])) != 0;
+}
+
 int CPolylineInterval::iCheckEnd(char* pcLine)
 {
     const int iEnd = CPolyline::iCheckEnd(pcLine);
@@ -248,10 +256,14 @@ int CPolylineInterval::iCheckEnd(char* pcLine)
         return iEnd;
     const char* pcCursor = nullptr;
     RecordLine::uiRecordNumber(pcLine, &pcCursor);
-    // An end record without its values (cut short) ends the interval, which
-    // then reports no quantities.
-    if (!bReadState(pcCursor, &stEnd))
-        return I_RES_FOREIGN_RECORD;
+    // An end record cut short by a power cut (a later append may have put a
+    // line end after its remains) is no end: without all three values, or
+    // with a distance that lost its decimal, the interval ends there without
+    // its end state and reports no quantities.
+    SApplicationState stRead;
+    if (!bReadState(pcCursor, &stRead) || !bDistanceWhole(pcLine))
+        return I_RES_NO_MORE_LINES;
+    stEnd = stRead;
     bEndSet = true;
     return I_RES_SUCCESS;
 }

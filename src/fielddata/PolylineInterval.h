@@ -53,6 +53,7 @@ public:
     void vWriteStart(CAgFile* pclTarget) override;
     int iInitObject(char* pcLine) override;
     int iParseVertex(char* pcLine, SPolylineVertex* pstVertex) override;
+    // As the polyline's; 5006 for an end record of this interval cut short.
     int iCheckEnd(char* pcLine) override;
     void vWriteAfterStart(CAgFile* pclTarget) override;
     void vWriteEnd(CAgFile* pclTarget) override;
@@ -80,4 +81,6 @@ private:
     SApplicationState& rstCurrent() { return bStarted ? stEnd : stStart; }
     // Volume, area and distance after one separator each.
     static bool bReadState(const char*& pcCursor, SApplicationState* pstState);
+    // Whether the last value of an end record that reads carries its decimal.
+    static bool bDistanceWhole(const char* pcLine);
 };

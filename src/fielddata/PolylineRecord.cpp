@@ -17,6 +17,7 @@
 #include <cstring>
 #include <iostream>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -475,11 +476,13 @@ int CPolylineRecord::iReadElement(CAgFile* pclDataFile, CPosition* pclPosition)
                 return I_RES_FOREIGN_RECORD;
             continue;
         }
-        if (RecordLine::bBeginsWith(acLine, START_RECORD, RecordLine::I_KEY_STEM)) {
+        if (RecordLine::bStartsVertexOwner(acLine)) {
             // A header of this id again: this record ended without its end
             // line and a later one took the id over.
-            if (RecordLine::uiRecordNumber(acLine, nullptr) == uiID)
+            if (RecordLine::bBeginsWith(acLine, START_RECORD, RecordLine::I_KEY_STEM) &&
+                RecordLine::uiRecordNumber(acLine, nullptr) == uiID)
                 return I_RES_NO_MORE_LINES;
+            m_bNextOwnerBegun = true;
             continue;
         }
         if (!RecordLine::bBeginsWith(acLine, POINT, RecordLine::I_KEY_STEM))
@@ -512,10 +515,17 @@ int CPolylineRecord::iGetFromFile(CAgFile* pclSourceFile)
     CPosition clScratch;
     int iResult = I_RES_SUCCESS;
     unsigned int uiDamaged = 0;
+    // Points after the start of another object that shares the point lines
+    // (another record, an interval): this record's only when its end line follows.
+    std::vector<CPosition> aclAfterNext;
+    m_bNextOwnerBegun = false;
     for (;;) {
         iResult = iReadElement(pclSourceFile, &clScratch);
         if (iResult == I_RES_SUCCESS) {
-            vAddElement(&clScratch);
+            if (m_bNextOwnerBegun)
+                aclAfterNext.push_back(clScratch);
+            else
+                vAddElement(&clScratch);
             continue;
         }
         if (iResult != I_RES_BAD_ELEMENT)
@@ -527,6 +537,14 @@ int CPolylineRecord::iGetFromFile(CAgFile* pclSourceFile)
     if (uiDamaged != 0)
         std::cerr << "$PVLT,DBG,applied record " << uiID << ": " << uiDamaged << " damaged point line(s) skipped"
                   << std::endl;
+    if (iResult != I_RES_NO_MORE_LINES) {
+        for (CPosition& cl : aclAfterNext)
+            vAddElement(&cl);
+    } else if (!aclAfterNext.empty()) {
+        // Cut before its end: it ended where the next object began.
+        std::cerr << "$PVLT,DBG,applied record " << uiID << " cut before its end: " << aclAfterNext.size()
+                  << " point line(s) after the next object's start left to it" << std::endl;
+    }
     ucWriteMode = ucSavedMode;
     if (uiCount == 0) {
         std::cerr << "$PVLT,DBG,applied record " << uiID << " without points dropped" << std::endl;

@@ -16,6 +16,9 @@
 // its end line stays partial with every complete point, a point line that
 // cannot be read costs that line only, a damaged end line ends the record,
 // and a header that is cut short or unusable is refused (the set drops it).
+// A record cut before its end ended where the file shows the next object
+// beginning (another record or an interval, which share the point lines):
+// the point lines after that start are not its own, even with its id.
 #pragma once
 
 #include "fielddata/GeoData.h"
@@ -216,6 +219,9 @@ private:
     SListElement* pstNewNode(const CPosition& clPosition);
 
     RecordLine::SWriteState m_stWrite;
+    // While reading: the start of another object that shares the point lines
+    // has been passed since this record's header.
+    bool m_bNextOwnerBegun = false;
     std::vector<void*> m_vpvChunks;
     size_t m_uiChunkSize = 0;
     size_t m_uiChunkFree = 0;

@@ -1,8 +1,10 @@
 #include "fielddata/RecordLine.h"
 
 #include "core/GPSPosition.h"
+#include "core/Keyword.h"
 #include "core/NumericLocale.h"
 #include "fielddata/GeoData.h"
+#include "fielddata/PolylineRecord.h"
 
 #include <cassert>
 #include <climits>
@@ -67,6 +69,14 @@ bool bTakeNumber(const char*& pcCursor, double* pdValue)
 bool bBeginsWith(const char* pcLine, const char* pcKeyword, size_t uiCount)
 {
     return std::strncmp(pcLine, pcKeyword, uiCount) == 0;
+}
+
+bool bStartsVertexOwner(const char* pcLine)
+{
+    return bBeginsWith(pcLine, CKeyword::START_POLYLINE, I_KEY_STEM) ||
+           bBeginsWith(pcLine, CPolylineRecord::START_RECORD, I_KEY_STEM) ||
+           bBeginsWith(pcLine, CKeyword::START_POLYLINE_ITV, I_KEY_STEM) ||
+           bBeginsWith(pcLine, CKeyword::START_POLYLINE_HGN, I_KEY_STEM);
 }
 
 namespace {

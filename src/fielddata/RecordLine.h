@@ -51,6 +51,13 @@ bool bTakeNumber(const char*& pcCursor, double* pdValue);
 // Whether the line begins with the first uiCount characters of pcKeyword.
 bool bBeginsWith(const char* pcLine, const char* pcKeyword, size_t uiCount);
 
+// Whether the line starts an object whose vertices are "$PL___" lines: a
+// polyline, an applied record, an application interval or a hand-gun path.
+// Their vertex lines differ only in the number after the position, so a
+// reader that meets one of these starts knows that the vertex lines after it
+// may be another object's.
+bool bStartsVertexOwner(const char* pcLine);
+
 // Result of the line writes of one object. A write that fails is reported
 // once on the debug stream and kept as the object's first failure; the next
 // line is then begun on a line of its own, so that one lost line does not

@@ -113,28 +113,6 @@ double dDistanceToLine(const xy& p, const line& l)
     return dSideValue(p, l) / dLength(l);
 }
 
-xy clClosestPoint(const line& l, const xy& p)
-{
-    const double dLen2 = dLengthSquared(l);
-    if (dLen2 == 0.0)
-        return l.p0;
-    const xy d = l.p1 - l.p0;
-    const double t = dDot(p - l.p0, d) / dLen2;
-    if (t <= 0.0)
-        return l.p0;
-    if (t >= 1.0)
-        return l.p1;
-    return l.p0 + d * t;
-}
-
-double dDistanceToSegmentSquared(const line& l, const xy& p, xy* pclNearest)
-{
-    const xy clNearest = clClosestPoint(l, p);
-    if (pclNearest != nullptr)
-        *pclNearest = clNearest;
-    return dDistanceSquared(p, clNearest);
-}
-
 double dDistanceToSegment(const line& l, const xy& p, xy* pclNearest)
 {
     return std::sqrt(dDistanceToSegmentSquared(l, p, pclNearest));
@@ -165,17 +143,6 @@ bool bSameSegment(const line& s, const line& t, double d, bool bEitherWay)
     if (bWithinDistance(s.p0, t.p0, d) && bWithinDistance(s.p1, t.p1, d))
         return true;
     return bEitherWay && bWithinDistance(s.p0, t.p1, d) && bWithinDistance(s.p1, t.p0, d);
-}
-
-line clBox(const xy& a, const xy& b, double dGrow)
-{
-    return line(std::min(a.x, b.x) - dGrow, std::min(a.y, b.y) - dGrow, std::max(a.x, b.x) + dGrow,
-                std::max(a.y, b.y) + dGrow);
-}
-
-line clBox(double dX0, double dY0, double dX1, double dY1)
-{
-    return clBox(xy(dX0, dY0), xy(dX1, dY1), 0.0);
 }
 
 bool bBoxesOverlap(const line& a, const line& b)

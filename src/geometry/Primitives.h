@@ -10,6 +10,7 @@
 #include "geometry/line.h"
 #include "geometry/xy.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -72,8 +73,26 @@ ESide eSide(const xy& p, const line& l);
 // Signed distance from the infinite line, positive on its left; a point
 // segment gives the plain distance to it.
 double dDistanceToLine(const xy& p, const line& l);
-xy clClosestPoint(const line& l, const xy& p);
-double dDistanceToSegmentSquared(const line& l, const xy& p, xy* pclNearest);
+inline xy clClosestPoint(const line& l, const xy& p)
+{
+    const double dLen2 = dLengthSquared(l);
+    if (dLen2 == 0.0)
+        return l.p0;
+    const xy d = l.p1 - l.p0;
+    const double t = dDot(p - l.p0, d) / dLen2;
+    if (t <= 0.0)
+        return l.p0;
+    if (t >= 1.0)
+        return l.p1;
+    return l.p0 + d * t;
+}
+inline double dDistanceToSegmentSquared(const line& l, const xy& p, xy* pclNearest)
+{
+    const xy clNearest = clClosestPoint(l, p);
+    if (pclNearest != nullptr)
+        *pclNearest = clNearest;
+    return dDistanceSquared(p, clNearest);
+}
 double dDistanceToSegment(const line& l, const xy& p, xy* pclNearest);
 // Vector of length d at right angles to l: left of p0 -> p1 for Left, right
 // for any other side. A zero-length l is taken as pointing north.
@@ -88,8 +107,12 @@ xy clJoinNormal(const xy& a, const xy& b, bool bLeft, bool bNormalize);
 bool bSameSegment(const line& s, const line& t, double d, bool bEitherWay);
 
 // Boxes held in a line: p0 minimum corner, p1 maximum corner.
-line clBox(const xy& a, const xy& b, double dGrow = 0.0);
-line clBox(double dX0, double dY0, double dX1, double dY1);
+inline line clBox(const xy& a, const xy& b, double dGrow = 0.0)
+{
+    return line(std::min(a.x, b.x) - dGrow, std::min(a.y, b.y) - dGrow, std::max(a.x, b.x) + dGrow,
+                std::max(a.y, b.y) + dGrow);
+}
+inline line clBox(double dX0, double dY0, double dX1, double dY1) { return clBox(xy(dX0, dY0), xy(dX1, dY1), 0.0); }
 inline bool bInsideBox(const line& b, const xy& p)
 {
     return b.p0.x < p.x && p.x < b.p1.x && b.p0.y < p.y && p.y < b.p1.y;

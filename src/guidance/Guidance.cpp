@@ -638,9 +638,10 @@ bool CGuidance::bTestApplied(const xy& stPoint)
             stCandidate.pstElement = pstEntry->pstElement;
             m_vstAppliedCandidates.push_back(stCandidate);
         }
+        Guidance::vPrepareAppliedSegments(m_vstAppliedCandidates, m_vstAppliedSegments);
         m_bNewPosition = false;
     }
-    const bool bApplied = Guidance::bIsPointApplied(m_vstAppliedCandidates, stPoint, m_iLastRecordTime);
+    const bool bApplied = Guidance::bIsPointApplied(m_vstAppliedSegments, stPoint, m_iLastRecordTime);
     m_bNewPosition = false;
     return bApplied;
 }

@@ -20,6 +20,7 @@
 #include "fielddata/LineMaths.h"
 #include "fielddata/LineSimplifier.h"
 #include "guidance/AppliedAreaTest.h"
+#include "guidance/AppliedSegments.h"
 #include "guidance/CoverageEdgeLine.h"
 #include "guidance/PointList.h"
 #include "guidance/Window.h"
@@ -382,8 +383,9 @@ private:
     std::vector<xy> m_vclGuidePoints;
 
     // position cycle: candidates of the applied-area test, taken from the
-    // record mesh once per fix
+    // record mesh once per fix, and their segments readied for its test points
     std::vector<Guidance::SCoverageCandidate> m_vstAppliedCandidates;
+    std::vector<Guidance::SAppliedSegment> m_vstAppliedSegments;
 
     // marking: the circle being marked, or a finished one that entered no set
     // (no guideline or circle set): owned here; m_pclGuideCircle points at it.

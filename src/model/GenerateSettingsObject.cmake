@@ -11,7 +11,8 @@ cmake_minimum_required(VERSION 3.20)
 # is handed around as int.
 set(known_types
   "CGuidance::EPattern" "CDefine::EEarthQuadrants" "EVehicleTypes"
-  "CGuideCurvedAB::EContinuationStyle" "CSwathManager::EOverlapMode")
+  "CGuideCurvedAB::EContinuationStyle" "CSwathManager::EOverlapMode"
+  "KSFamilyCommon::EGpsTypes" "KSFamilyCommon::EGpsPorts")
 
 file(STRINGS "${DEF}" lines REGEX "^ORVANE_(INT|RESERVED|FLOAT|DOUBLE|BOOL|ENUM|TEXT)\\(")
 
@@ -109,6 +110,7 @@ set(text "// Generated from SettingsTable.def by GenerateSettingsObject.cmake at
 #pragma once
 
 #include \"core/Define.h\"
+#include \"devices/KSFamilyCommon.h\"
 #include \"fielddata/GuideCurvedAB.h\"
 #include \"guidance/Guidance.h\"
 #include \"guidance/SwathManager.h\"

@@ -178,6 +178,8 @@ public:
     // 0 GGA, 1 VTG, 2 ZDA.
     void vGpsMessageLost(int iMessage);
     void vSetGpsRequirements(bool bUncorrGpsRequired, bool bDiffGpsRequired);
+    bool bUncorrGpsRequired() const { return m_bUncorrGpsRequired; }
+    bool bDiffGpsRequired() const { return m_bDiffGpsRequired; }
     void vUpdateGpsAcceptance(int iQuality);
     bool bGpsQualityAcceptable() const { return m_bGpsAcceptable; }
     // Acceptable quality and a fix period of at most 449 ms.

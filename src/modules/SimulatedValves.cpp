@@ -5,17 +5,15 @@
 #include <algorithm>
 #include <cassert>
 
-uint32_t CSimulatedValves::uiWallClockMs()
+uint32_t CSimulatedValves::uiMonotonicMs()
 {
-    const timeval tv = TimeStuff::rstCurrentTime();
-    const uint64_t ms = static_cast<uint64_t>(tv.tv_sec) * 1000u + static_cast<uint64_t>(tv.tv_usec) / 1000u;
-    return static_cast<uint32_t>(ms);
+    return static_cast<uint32_t>(static_cast<uint64_t>(TimeStuff::llMonotonicMilliseconds()));
 }
 
 CSimulatedValves::CSimulatedValves(int iValveCount, int iDelayOn, int iDelayOff, FClock fnClock)
     : m_iDelayOn(0), m_iDelayOff(0), m_iOnRate(I_FULLY_OPEN), m_iOffRate(I_FULLY_OPEN),
       m_iValveCount(iValveCount), m_uiLastTime(0), m_uiLastMask(0),
-      m_fnClock(fnClock ? std::move(fnClock) : FClock(&CSimulatedValves::uiWallClockMs))
+      m_fnClock(fnClock ? std::move(fnClock) : FClock(&CSimulatedValves::uiMonotonicMs))
 {
     assert(iValveCount <= iMaxValves && "iValveCount<=iMaxValves");
     for (int i = 0; i < iMaxValves; ++i) {

@@ -12,8 +12,8 @@ public:
 
     static constexpr int iMaxValves = 32;
 
-    // Delays in milliseconds. Without a clock the wall clock (TimeStuff) is used;
-    // tests inject their own.
+    // Delays in milliseconds. Without a clock the time library's monotonic
+    // clock is used; tests inject their own.
     CSimulatedValves(int iValveCount, int iDelayOn, int iDelayOff, FClock fnClock = FClock());
 
     void vSetDelays(int iDelayOn, int iDelayOff);
@@ -26,8 +26,10 @@ public:
     unsigned int uiGetValveStates();
     bool bIsValveOpen(int iValve);
 
-    // The wall clock in milliseconds: seconds x 1000 + microseconds / 1000, truncated to 32 bits.
-    static uint32_t uiWallClockMs();
+    // The time library's monotonic clock in milliseconds, truncated to 32 bits.
+    // Not the wall clock: the console sets that from GPS time, and a step of it
+    // would open or shut every moving valve at once.
+    static uint32_t uiMonotonicMs();
 
 private:
     static constexpr int I_FULLY_OPEN = 1000000;

@@ -24,6 +24,13 @@ const int I_REFERENCE_STEPS = 7;  // the track's oldest sample lies this far bac
 // the 1 s baseline tells sooner that it stopped)
 const double D_REFERENCE_SPAN = 3.0;
 const double D_CIRCLE_CHORD = 1.9; // m; the circle's points lie about 2 m apart
+// m; the distance is counted in chords this long: long enough that 2 cm of
+// receiver noise across them adds under 0.2 %, short enough that a chord of
+// the tightest turn is within 0.2 % of its arc.
+const double D_DISTANCE_CHORD = 0.5;
+// m; a head this much nearer the chord's start than the farthest point of the
+// chord has turned back (seven times the noise of a 2 cm receiver).
+const double D_TURN_BACK = 0.2;
 const double D_SAME_TIME = 0.01;   // s
 const double D_TIME_EPSILON = 1e-6; // s; fix times are rounded to 0.01 s or coarser
 
@@ -75,7 +82,7 @@ CVehicle::CVehicle()
       iHeldSet(0), dPredictDist(10.0), dHeadingError(0.1), dPredictHeading(0.0), pstKinList(nullptr),
       pstAltList(nullptr), dOffsetAngle(0.0), dOffsetRange(0.0), dBoomOffset(0.0), dGuideDir(0.0),
       dDistance(0.0), iStoppedCount(1000), m_dLastFixTime(-1.0), m_iHistoryCount(0), m_iHistoryNewest(0),
-      m_bChordStart(false), m_dOpenChordRead(0.0)
+      m_bChordStart(false), m_dChordFar(0.0), m_dOpenChordRead(0.0)
 {
     stPhysical.dMaxAcc = 8.0;
     stPhysical.dMaxSpeed = 150.0;
@@ -437,10 +444,9 @@ void CVehicle::vFilterSample(const SKinematic& stFix, bool bReverse)
     if (bSwitched) {
         // The heads of the old track say nothing about the new one; the open
         // chord of the distance starts again at the new track's oldest sample.
+        vCloseChord();
         vRebuildHistory();
-        m_bChordStart = true;
-        m_stChordStart = stHistory(m_iHistoryCount - 1);
-        m_dOpenChordRead = 0.0;
+        m_stChordStart = m_stChordFar = stHistory(m_iHistoryCount - 1);
     } else if (bPushed) {
         vPushHistory(pstKinList->stKin);
     }
@@ -463,8 +469,8 @@ void CVehicle::vUpdateState(const SKinListElement* pstList, bool bReverse)
     dAlt = stHead.dZ;
     if (!m_bChordStart) {
         m_bChordStart = true;
-        m_stChordStart = stHistory(0);
-        m_dOpenChordRead = 0.0;
+        m_stChordStart = m_stChordFar = stHistory(0);
+        m_dChordFar = m_dOpenChordRead = 0.0;
     }
     if (pstList->pstNext == nullptr)
         return;
@@ -483,16 +489,13 @@ void CVehicle::vUpdateState(const SKinListElement* pstList, bool bReverse)
     stVelocity = stCalculateVelocity(&stHead, &stRefKin, bReverse);
     iMoving = bJudged && std::fabs(stVelocity.dSpeed) > stPhysical.dMinOpSpeed ? 1 : 0;
 
-    // Distance in chords: closed after 2 m or 1 s of travel, and where the
-    // vehicle stops; while it stands the chord from the stop point stays open
-    // and uncounted, so noise adds nothing and a creep counts once it moves.
-    if (iMoving != 0) {
-        const double dChord = std::hypot(stHead.dX - m_stChordStart.dX, stHead.dY - m_stChordStart.dY);
-        if (dChord > D_REFERENCE_DIST || dTimeDiff(stHead.dT, m_stChordStart.dT) >= D_MOTION_BASELINE - D_TIME_EPSILON)
-            vCloseChord(stHead);
-    } else if (bWasMoving) {
-        vCloseChord(stHead);
-    }
+    // Distance in chords, counted only while moving: while the vehicle stands
+    // the chord from its stop point stays open and uncounted, so noise adds
+    // nothing and a creep counts once it moves.
+    if (iMoving != 0)
+        vExtendChord(stHistory(0));
+    else if (bWasMoving)
+        vCloseChord();
 
     if (iMoving == 0) {
         stVelocity.dHeading = dOldHeading;
@@ -575,7 +578,7 @@ void CVehicle::vReset(bool bFull)
     vFreeList(&pstAltList);
     vClearHistory();
     m_bChordStart = false;
-    m_dOpenChordRead = 0.0;
+    m_dChordFar = m_dOpenChordRead = 0.0;
     if (bFull) {
         iHadPosition = 0;
         dCompassHeading = 0.0;
@@ -624,27 +627,41 @@ void CVehicle::vSetOffset(const SOffset* pstOffset)
 
 double CVehicle::dGetDistance(bool bKeep)
 {
-    const double d = dDistance + dOpenChord();
+    const double d = dDistance + m_dChordFar - m_dOpenChordRead;
     if (!bKeep) {
         dDistance = 0.0;
-        if (iMoving != 0 && m_bChordStart)
-            m_dOpenChordRead = std::hypot(dEast - m_stChordStart.dX, dNorth - m_stChordStart.dY);
+        m_dOpenChordRead = m_dChordFar;
     }
     return d;
 }
 
-double CVehicle::dOpenChord() const
+// The open chord's reach (its farthest point from the start) only grows, and
+// closing the chord adds that reach: the distance never falls. At a turn back
+// the chord closes at its farthest point, so the way there and the way back
+// both count.
+void CVehicle::vExtendChord(const SHistoryPoint& stHead)
 {
-    if (iMoving == 0 || !m_bChordStart)
-        return 0.0;
-    return std::hypot(dEast - m_stChordStart.dX, dNorth - m_stChordStart.dY) - m_dOpenChordRead;
+    for (;;) {
+        const double r = std::hypot(stHead.dX - m_stChordStart.dX, stHead.dY - m_stChordStart.dY);
+        if (r > m_dChordFar) {
+            m_dChordFar = r;
+            m_stChordFar = stHead;
+        }
+        if (m_dChordFar > D_DISTANCE_CHORD) {
+            vCloseChord();
+            return;
+        }
+        if (m_dChordFar - r <= D_TURN_BACK)
+            return;
+        vCloseChord(); // the new chord from the turning point reaches the head
+    }
 }
 
-void CVehicle::vCloseChord(const SKinematic& stHead)
+void CVehicle::vCloseChord()
 {
-    dDistance += std::hypot(stHead.dX - m_stChordStart.dX, stHead.dY - m_stChordStart.dY) - m_dOpenChordRead;
-    m_stChordStart = stHistory(0);
-    m_dOpenChordRead = 0.0;
+    dDistance += m_dChordFar - m_dOpenChordRead;
+    m_stChordStart = m_stChordFar;
+    m_dChordFar = m_dOpenChordRead = 0.0;
 }
 
 // ---- the heads' history -------------------------------------------------------

@@ -127,9 +127,11 @@ public:
     void vSetOffset(const SOffset* pstOffset);
 
     // Distance travelled (m) since the last reset or read; reading clears it unless
-    // bKeep. Counted in chords of at least 2 m or 1 s of travel (the chord still
-    // open while moving included), so receiver noise is counted once per chord,
-    // not at every fix; nothing is added while standing.
+    // bKeep. The path driven, counted in chords of about half a metre (the
+    // chord still open included), so receiver noise is counted once per chord,
+    // not at every fix; a chord ends where the vehicle turns back, so going out
+    // and back counts both ways. Nothing is added while standing, and the
+    // distance never falls between resets.
     double dGetDistance(bool bKeep);
 
     bool bKnowPosition() const { return iKnowPosition != 0; }
@@ -238,9 +240,10 @@ private:
     // longest gap the filter tests across; false when there are none.
     bool bCirclePoints(const SKinListElement* pstList, SHistoryPoint* pstP2, SHistoryPoint* pstP3) const;
     bool bOnTrack(const SKinListElement* pstElement) const;
-    // Distance counting: closes the open chord into dDistance.
-    void vCloseChord(const SKinematic& stHead);
-    double dOpenChord() const;
+    // Distance counting: the open chord takes in the new head; closing it adds
+    // its reach to dDistance and starts the next chord at its farthest point.
+    void vExtendChord(const SHistoryPoint& stHead);
+    void vCloseChord();
     // Unrounded time of the previous fix given to iUpdate (-1 before the first);
     // it sets the rounding step of the next fix's time.
     double m_dLastFixTime;
@@ -249,9 +252,12 @@ private:
     int m_iHistoryCount;
     int m_iHistoryNewest; // index of the newest entry
 
-    // Distance counting: the start of the open chord, and how much of that
-    // chord a clearing read has already handed out.
+    // Distance counting: the start of the open chord, its farthest point from
+    // the start and that distance (its reach), and how much of the reach a
+    // clearing read has already handed out.
     bool m_bChordStart;
     SHistoryPoint m_stChordStart;
+    SHistoryPoint m_stChordFar;
+    double m_dChordFar;
     double m_dOpenChordRead;
 };

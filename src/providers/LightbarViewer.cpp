@@ -34,7 +34,7 @@ void vSetRange(int iFrom, int iTo)
 } // namespace
 
 CLightbarViewer::CLightbarViewer()
-    : m_stAutoTerminationTime(TimeStuff::rstCurrentTime()), m_pclRefreshTimer(new QTimer(this))
+    : m_llAutoTerminationUs(TimeStuff::llMonotonicMicroseconds()), m_pclRefreshTimer(new QTimer(this))
 {
     COrvaneConfigData& rclCfg = OrvaneConfigData::clCfg();
     bool bOkay = static_cast<bool>(connect(&clSignaller(), &OrvaneSignaller::CSignaller::PositionCategory, this,
@@ -79,7 +79,7 @@ void CLightbarViewer::vCenterLedOn(bool bNoRefresh)
 void CLightbarViewer::vNotifyOfLineAutoTermination()
 {
     m_bAutoTerminated = true;
-    m_stAutoTerminationTime = TimeStuff::rstCurrentTime();
+    m_llAutoTerminationUs = TimeStuff::llMonotonicMicroseconds();
 }
 
 void CLightbarViewer::vSetLedBrightness(int iLevel)
@@ -99,8 +99,8 @@ void CLightbarViewer::vRefreshLightbar()
 
 void CLightbarViewer::vRefreshLightbar(CGuidanceModes::ELightbarModes eMode)
 {
-    using TimeStuff::operator-;
-    const float fElapsed = static_cast<float>(TimeStuff::rstCurrentTime() - m_stAutoTerminationTime);
+    const float fElapsed =
+        static_cast<float>(static_cast<double>(TimeStuff::llMonotonicMicroseconds() - m_llAutoTerminationUs) / 1.0e6);
     m_bAutoTerminated = m_bAutoTerminated && fElapsed < F_FLASH_SECONDS;
     Orvane::LED::vClearAll(I_STORE_ONLY);
     if (m_bAutoTerminated) {

@@ -16,7 +16,7 @@
 
 #include <QObject>
 
-#include <sys/time.h>
+#include <cstdint>
 
 class CModel;
 class QTimer;
@@ -68,7 +68,8 @@ private:
     // The guidance display of the arbitrator's guidance mode.
     void vShowGuidance();
 
-    timeval m_stAutoTerminationTime;
+    // Monotonic: the flash lasts its 5 s also when the wall clock is set meanwhile.
+    int64_t m_llAutoTerminationUs;
     bool m_bAutoTerminated = false;
     QTimer* m_pclRefreshTimer; // child; repeating
 };

@@ -9,8 +9,11 @@ namespace ModuleProbe {
 
 bool bPollFor(double dSeconds, const std::function<bool()>& fnTry)
 {
-    const timeval stStart = TimeStuff::rstCurrentTime();
-    while (TimeStuff::operator-(TimeStuff::rstCurrentTime(), stStart) < dSeconds) {
+    // Monotonic: the console sets the wall clock from GPS time while the
+    // modules are probed, and a step of it must neither cut nor stretch a probe.
+    const int64_t llStartUs = TimeStuff::llMonotonicMicroseconds();
+    const double dSpanUs = dSeconds * 1.0e6;
+    while (static_cast<double>(TimeStuff::llMonotonicMicroseconds() - llStartUs) < dSpanUs) {
         if (fnTry())
             return true;
         KSFamily::Delay::vWait(I_RETRY_MS);

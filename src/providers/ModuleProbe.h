@@ -20,8 +20,8 @@ namespace ModuleProbe {
 constexpr double D_PROBE_SECONDS = 1.0;
 constexpr unsigned I_RETRY_MS = 10;
 
-// True as soon as fnTry gives true; false once dSeconds have passed
-// (TimeStuff::rstCurrentTime) without it.
+// True as soon as fnTry gives true; false once dSeconds have passed on the
+// time library's monotonic clock without it.
 bool bPollFor(double dSeconds, const std::function<bool()>& fnTry);
 
 // Called from a provider's constructor: the notifier's pfnFrames (the frames

@@ -49,6 +49,27 @@ void vShowFooter(CWizardStepWidget& rclFooter, bool bAtHome);
 // the finish flag on the last page, else the green arrow.
 void vUpdateStepWidget(CWizardStepWidget& rclFooter, int iCounter, int iPages, bool bLastPage);
 
+// vSetStep of a wizard whose only entry action is the home page's refresh
+// (fnHome) and whose counter counts its N - 1 pages: a step of Home .. N - 1
+// is entered, EndOfSteps is a programming error and any other value keeps
+// the current step; then the footer (the finish flag on page N - 1) and the
+// page of the step.
+template <class TSteps, class FnHome>
+void vEnterStep(TSteps& reStep, TSteps eStep, CWizardStepWidget& rclFooter, QStackedWidget& rclStack, FnHome&& fnHome)
+{
+    constexpr int I_STEPS = static_cast<int>(TSteps::EndOfSteps);
+    if (eStep == TSteps::EndOfSteps) {
+        assert(1 == 0);
+    } else if (eStep >= 0 && eStep < I_STEPS) {
+        if (eStep == TSteps::Home)
+            fnHome();
+        reStep = eStep;
+    }
+    vShowFooter(rclFooter, reStep == TSteps::Home);
+    vUpdateStepWidget(rclFooter, reStep, I_STEPS - 1, reStep == I_STEPS - 1);
+    vShowPage(rclStack, reStep, I_STEPS);
+}
+
 // The home page: entries with the ids 1 .. iEntries (the steps they open,
 // icons set by the wizard), a child of the stack and its first page; a tap
 // on an entry goes to TWizard::vSetStep(int).

@@ -18,6 +18,7 @@
 #include "guikit/ImageCache.h"
 #include "guikit/OverlayManager.h"
 
+#include "ModuleLog.h"
 #include "ModuleRig.h"
 #include "OverlayRig.h"
 #include "ProbedModules.h"
@@ -111,49 +112,6 @@ inline std::string strMaskFrame(uint32_t uiMask)
     return ac;
 }
 
-// modulesim's record of what the modules heard, from a mark on.
-class CModuleLog {
-public:
-    CModuleLog() : m_uiMark(uiLines()) {}
-    // Payloads (hex) the module heard since the mark, "" for all modules.
-    std::vector<std::string> astrPayloads(const std::string& strModule) const
-    {
-        std::vector<std::string> astr;
-        const std::vector<std::string> astrLines = TestSupport::CModuleRig::astrLines(strPath());
-        for (size_t i = m_uiMark; i < astrLines.size(); ++i) {
-            std::istringstream cl(astrLines[i]);
-            std::string strWho, strHex;
-            cl >> strWho >> strHex;
-            if (strModule.empty() || strWho == strModule)
-                astr.push_back(strModule.empty() ? strWho + " " + strHex : strHex);
-        }
-        return astr;
-    }
-    // Those that start with one of the prefixes ("14" engage, "00" mask, ...).
-    std::vector<std::string> astrPayloads(const std::string& strModule, const std::vector<std::string>& astrPrefixes) const
-    {
-        std::vector<std::string> astr;
-        for (const std::string& str : astrPayloads(strModule))
-            for (const std::string& strPrefix : astrPrefixes)
-                if (str.rfind(strPrefix, 0) == 0) {
-                    astr.push_back(str);
-                    break;
-                }
-        return astr;
-    }
-    // Runs the loop until the module heard n frames of those prefixes since the mark.
-    bool bWaitFor(const std::string& strModule, const std::vector<std::string>& astrPrefixes, size_t uiCount,
-                  int iTimeoutMs = 3000) const
-    {
-        return TestSupport::bRunEventsUntil(
-            [&] { return astrPayloads(strModule, astrPrefixes).size() >= uiCount; }, iTimeoutMs);
-    }
-    void vMark() { m_uiMark = uiLines(); }
-
-private:
-    static std::string strPath() { return TestSupport::CModuleSim::strRecordPath(); }
-    static size_t uiLines() { return TestSupport::CModuleRig::astrLines(strPath()).size(); }
-    size_t m_uiMark;
-};
+using TestSupport::CModuleLog;
 
 } // namespace GlueTest

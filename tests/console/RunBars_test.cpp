@@ -554,7 +554,7 @@ TEST(StatusBar, UncorrectedOnlyWithAV1ReceiverShowsOrange)
         ASSERT_EQ(CBoardSim::strCommand(std::string("set gps.receiver_type ") + pcType), "ok");
         vExpectInChild([pcType] {
             CBarsRig clRig;
-            OrvaneConfigData::clCfg().vSetGpsRequirement(1); // uncorrected only
+            OrvaneConfigData::clCfg().vSetGpsRequirement(KSFamilyCommon::GpsUncorrectedOnly);
             CStatusBarWidget clBar(clRig.pclScreen());
             clRig.vFixWith(4, 100);
             EXPECT_EQ(clBar.clGetSteadyPicture(CStatusBarWidget::I_ICON_GPS),

@@ -9,10 +9,11 @@
 
 #include "console/ClearEventLoop.h"
 #include "console/GuiArbitrator.h"
+#include "console/GuidancePatternSwitcher.h"
 #include "console/MainWindow.h"
+#include "console/MapViewGui.h"
 #include "console/OrvaneArgumentParser.h"
 #include "console/PlaceholderView.h"
-#include "console/MapViewGui.h"
 #include "console/ViewSwitcher.h"
 
 #include "core/Position.h"
@@ -402,6 +403,28 @@ TEST(ViewStack, MenuOverTheViewsByTheirButtons)
             auto* pclRealtime = qobject_cast<MapViewGui::CMapViewGui*>(pcl->pclGetView(OrvaneCommon::RealtimeView));
             ASSERT_NE(pclRealtime, nullptr);
             vSavePicture(clWindow.pclGetScreenWidget(), QStringLiteral("realtime_%1.png").arg(clVariant()));
+
+            // The pattern button opens the pattern menu; a choice goes to the model and the
+            // setting and closes the menu, a cancel only closes it.
+            CGuidancePatternSwitcher* pclPatterns = pclRealtime->pclGetPatternMenu();
+            EXPECT_TRUE(pclPatterns->isHidden());
+            if (COverlayInterface* pclPopup = COverlayManager::pclGetInstance()->pclGetShownOverlay()) // the quality popup
+                COverlayManager::pclGetInstance()->vCloseOverlayNow(pclPopup);
+            QTest::mouseClick(pclRealtime->pclGetButton(MapViewGui::CMapViewGui::I_PATTERN), Qt::LeftButton);
+            ASSERT_FALSE(pclPatterns->isHidden());
+            vSavePicture(clWindow.pclGetScreenWidget(), QStringLiteral("realtime_pattern_menu_%1.png").arg(clVariant()));
+            QTest::mouseClick(pclPatterns->pclGetButton(Guidance::I_PATTERN_CURVE_AB), Qt::LeftButton);
+            EXPECT_TRUE(pclPatterns->isHidden());
+            EXPECT_EQ(clModel.rclModel().eCurrentGuidancePattern(), Guidance::I_PATTERN_CURVE_AB);
+            EXPECT_EQ(OrvaneConfigData::clCfg().eGetGuidancePattern(), Guidance::I_PATTERN_CURVE_AB);
+            QTest::mouseClick(pclRealtime->pclGetButton(MapViewGui::CMapViewGui::I_PATTERN), Qt::LeftButton);
+            QTest::mouseClick(pclPatterns->pclGetGrid()->pclGetCancelButton(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint(2, 2));
+            EXPECT_TRUE(pclPatterns->isHidden());
+            EXPECT_EQ(clModel.rclModel().eCurrentGuidancePattern(), Guidance::I_PATTERN_CURVE_AB);
+            EXPECT_EQ(pcl->eGetCurrentView(), OrvaneCommon::RealtimeView);
+            EXPECT_EQ(clSpy.size(), 0);
+
             QTest::mouseClick(pclRealtime->pclGetButton(MapViewGui::CMapViewGui::I_HOME), Qt::LeftButton);
             EXPECT_EQ(pcl->eGetCurrentView(), OrvaneCommon::MatrixMenuView);
             EXPECT_FALSE(pclMenu->isHidden());

@@ -5,11 +5,13 @@
 #include "devices/DeviceNode.h"
 #include "devices/ProcessData.h"
 
+#include "FakeClock.h"
 #include "SimReceiver.h"
 #include "StandIns.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fcntl.h>
 #include <fstream>
 #include <memory>
@@ -42,7 +44,6 @@ protected:
     {
         ASSERT_TRUE(m_clSim.bReady());
         ASSERT_TRUE(m_clRx.bOpen());
-        TimeStuff::bUseFakeTime = true;
         TimeStuff::stFakeTime = {1710158400, 0};
         ProcessData::vResetState();
         m_iPort = ::open(m_clRx.strPort().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
@@ -53,14 +54,15 @@ protected:
     }
     void TearDown() override
     {
-        TimeStuff::bUseFakeTime = false;
         SerialPortStuff::pfnGetCounters = SerialPortStuff::stGetCounters;
         ::close(m_iPort);
     }
 
-    void vAdvance(double dSeconds) { TimeStuff::stFakeTime = TimeStuff::operator+(TimeStuff::stFakeTime, dSeconds); }
-    // One pass: the receiver sends, the port is read, one second passes, the check runs.
-    void vPass(CBaudSetter& rcl, const std::string& strSend = "")
+    void vAdvance(double dSeconds) { TestSupport::CFakeClock::vAdvanceUs(std::llround(dSeconds * 1.0e6)); }
+    // One pass: the receiver sends, the port is read, one second passes (and
+    // the wall clock steps by lWallStep seconds, as when it is set from GPS
+    // time), the check runs.
+    void vPass(CBaudSetter& rcl, const std::string& strSend = "", long lWallStep = 0)
     {
         if (!strSend.empty())
             m_clRx.bSend(strSend);
@@ -71,6 +73,7 @@ protected:
                 if (ProcessData::bProcessNMEAString(nullptr, cl))
                     rcl.vGotData();
         vAdvance(1.0);
+        TimeStuff::stFakeTime.tv_sec += lWallStep;
         rcl.vHandleAutoBaud();
     }
     std::vector<std::string> astrDriverLog()
@@ -82,6 +85,7 @@ protected:
         return astr;
     }
 
+    TestSupport::CFakeClock m_clClock; // the wall clock pinned, both clocks moved by hand
     TestSupport::CBoardRoot m_clRoot;
     TestSupport::CBoardSim m_clSim;
     CSimReceiver m_clRx;
@@ -123,6 +127,22 @@ TEST_F(BaudSetterTest, FindsTheReceiverAndStaysWhileRecordsCome)
     }
     EXPECT_EQ(iChanges, 4);
     EXPECT_EQ(m_clRx.uiPortSpeed(), B4800);
+}
+
+// The wall clock set from GPS time, an hour forward while records come and
+// then two hours back: the speed stays, and a receiver that then falls
+// silent is searched for once 3 s have passed, as always.
+TEST_F(BaudSetterTest, AStepOfTheWallClockIsNoSilence)
+{
+    CBaudSetter cl(m_iPort, B19200, m_pclControl.get(), -1);
+    for (int iSecond = 1; iSecond <= 5; ++iSecond)
+        vPass(cl, S_GGA, iSecond == 2 ? 3600 : iSecond == 4 ? -7200 : 0);
+    EXPECT_EQ(m_clRx.uiPortSpeed(), B19200);
+    vPass(cl);
+    vPass(cl); // 3 s since the last record
+    EXPECT_EQ(m_clRx.uiPortSpeed(), B19200);
+    vPass(cl);
+    EXPECT_EQ(m_clRx.uiPortSpeed(), B38400);
 }
 
 TEST_F(BaudSetterTest, PrintableBytesThatFormNoValidRecordAreNoData)

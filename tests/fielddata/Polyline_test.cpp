@@ -205,11 +205,18 @@ TEST_F(PolylineTest, IntervalCountersRecordsAndTimeOnlyPositions)
     EXPECT_EQ(clOpen.eState, CGeoData::I_DATA_PARTIAL);
     EXPECT_EQ(clOpen.dGetVolume("liters"), 0.0);
     EXPECT_EQ(clOpen.dGetArea("sq meters"), 0.0);
-    // An end record cut short ends it, still without quantities.
-    CPolylineInterval clCut;
-    ASSERT_EQ(iRead(strBody.substr(0, strBody.find("305.00")) + "\r\n", &clCut, "$SPLI"), 0);
-    EXPECT_EQ(clCut.eState, CGeoData::I_DATA_CLOSED);
-    EXPECT_FALSE(clCut.bEndSet);
+    // An end record cut short (a later append may have ended its line) is no
+    // end: the interval stays partial without quantities, and is written
+    // back so, never with an end state of unknown values.
+    const size_t uiEnd = strBody.find("$EPLI_");
+    for (const char* pcCut : {"$EPLI_,2,25.5000,", "$EPLI_,2,25.5000,305.00,40", "$EPLI_,2,25.5000,305.00,400."}) {
+        CPolylineInterval clCut;
+        ASSERT_EQ(iRead(strBody.substr(0, uiEnd) + pcCut + "\r\n", &clCut, "$SPLI"), 0) << pcCut;
+        EXPECT_EQ(clCut.eState, CGeoData::I_DATA_PARTIAL) << pcCut;
+        EXPECT_FALSE(clCut.bEndSet) << pcCut;
+        EXPECT_EQ(clCut.dGetDistance("meters"), 0.0) << pcCut;
+        EXPECT_EQ(strWritten(clCut), strBody.substr(0, uiEnd)) << pcCut;
+    }
 
     // Time-only vertices: no GPS, no positions handed out, but written back whole.
     const std::string strNoGps = "$SPLI_,3,mrk,0.0000,0.00,0.0,\"NO GPS\"\r\n$PL___,11234120000.00,,,,3\r\n"

@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <sys/resource.h>
 
 namespace {
@@ -51,6 +54,87 @@ protected:
         ASSERT_EQ(vpA.size(), vpB.size());
         for (size_t i = 0; i < vpA.size(); ++i)
             EXPECT_TRUE(bSameRecord(*vpA[i], *vpB[i])) << "record " << vpA[i]->uiID;
+    }
+
+    // A session interval of two positions, written whole into the open file
+    // when the session ends.
+    static CPolylineInterval* pclIntervalWhole(CRecordObjectSet& clSet, CGMFile& clFile, unsigned int uiNumber,
+                                               double dLatitude)
+    {
+        auto* pcl = new CPolylineInterval;
+        pcl->vSetID(uiNumber);
+        pcl->vSetType(CPolylineInterval::I_TYPE_SESSION);
+        pcl->vSetFileMode(2, &clFile);
+        CPolylineInterval::SApplicationState stStart = {10.0, 100.0, 5.0}, stEnd = {25.5, 400.0, 305.0};
+        CPosition clFirst = AppliedFile::clAt(dLatitude, 8.5, 300.5f, 11234, 120000.0f);
+        CPosition clLast = AppliedFile::clAt(dLatitude, 8.5001, 300.5f, 11234, 120100.0f);
+        pcl->vSetApplicationState(&stStart, &clFirst);
+        pcl->vSetApplicationState(&stEnd, &clLast);
+        clSet.vAddElement(pcl);
+        return pcl;
+    }
+
+    // Objects of an applied file by kind (interval or not) and number.
+    struct SObjectKey {
+        bool bInterval = false;
+        unsigned int uiNumber = 0;
+        bool operator<(const SObjectKey& o) const
+        {
+            return bInterval != o.bInterval ? bInterval < o.bInterval : uiNumber < o.uiNumber;
+        }
+    };
+    struct SExpected {
+        bool bStart = false;
+        unsigned int uiPoints = 0;
+        bool bEnd = false;
+    };
+
+    // The set holds exactly the expected objects that have a start and a
+    // point (plus iOthers more), each with its count of points, closed when
+    // its end was read.
+    static void vExpectObjects(const CGeoObjectSet& clSet, const std::map<SObjectKey, SExpected>& mapExpected,
+                               size_t iOthers = 0)
+    {
+        std::map<SObjectKey, const CGeoData*> mapFound;
+        size_t uiObjects = 0;
+        CGeoObjectSet::SObjectNode* pst = nullptr;
+        for (clSet.vGetHead(&pst); pst != nullptr; pst = pst->pstNext, ++uiObjects) {
+            const CGeoData* pcl = pst->pclObject;
+            const bool bInterval = pcl->ucClass == CGeoData::I_CLASS_POLYLINE_ITV;
+            const unsigned int uiNumber = bInterval ? static_cast<const CPolylineInterval*>(pcl)->uiID
+                                                    : static_cast<const CPolylineRecord*>(pcl)->uiID;
+            mapFound.emplace(SObjectKey{bInterval, uiNumber}, pcl);
+        }
+        size_t uiWanted = iOthers;
+        for (const auto& [stKey, stWant] : mapExpected) {
+            if (!stWant.bStart || stWant.uiPoints == 0)
+                continue;
+            ++uiWanted;
+            const std::string strWhat = std::string(stKey.bInterval ? "interval " : "record ") +
+                                        std::to_string(stKey.uiNumber);
+            const auto it = mapFound.find(stKey);
+            if (it == mapFound.end()) {
+                ADD_FAILURE() << strWhat << " missing";
+                continue;
+            }
+            EXPECT_EQ(it->second->uiGetCountToWrite(), stWant.uiPoints) << strWhat;
+            EXPECT_EQ(it->second->eState, stWant.bEnd ? CGeoData::I_DATA_CLOSED : CGeoData::I_DATA_PARTIAL)
+                << strWhat;
+        }
+        EXPECT_EQ(uiObjects, uiWanted);
+    }
+
+    // A whole rewrite as the data controller saves the set, into a new file.
+    static void vSaveAll(const CRecordObjectSet& clSet, const std::string& strFile)
+    {
+        std::remove(strFile.c_str());
+        CGMFile clSave(strFile.c_str(), 0);
+        ASSERT_EQ(clSave.iCreate(), 0);
+        ASSERT_EQ(clSave.iOpen(CGMFile::Write), 0);
+        ASSERT_EQ(clSave.iPutStartData(), 0);
+        const_cast<CRecordObjectSet&>(clSet).vWriteHeader(&clSave);
+        EXPECT_EQ(clSet.iWriteToFile(&clSave, 1, nullptr, nullptr), 0);
+        EXPECT_EQ(clSave.iClose(), 0);
     }
 
     std::unique_ptr<CRecordObjectSet> pclLoadBody(const std::string& strBody, int* piLoad = nullptr)
@@ -112,10 +196,14 @@ TEST_F(RecordObjectSetTest, WrittenAppendedWhileOpenAndReadBackEqual)
     vExpectSameRecords(clRecorded, *pclResaved);
 }
 
-// A power cut while a line is appended: cut a real file at every offset of its
-// last 200 bytes. Every line whose text is whole is kept, the cut one costs
-// itself only, and the next session's records start on a line of their own.
-TEST_F(RecordObjectSetTest, PowerCutAtEveryOffsetOfTheLastLines)
+// A power cut while the applied file is appended to: a real file of records
+// and application intervals (each written whole when its session ends), cut
+// at every offset from the first interval on. Every line whose text is whole
+// is kept, the cut one costs itself only (a cut end record gives its
+// interval no end state), and no point changes owner: a cut object ends where
+// the next object begins, also when the next session appends a record that
+// has the cut interval's number. A save and a second load keep it so.
+TEST_F(RecordObjectSetTest, PowerCutAtEveryOffsetKeepsEveryPointWithItsOwner)
 {
     const std::string strName = strPath("applied.rcd");
     ASSERT_TRUE(AppliedFile::bCreate(strName));
@@ -124,47 +212,67 @@ TEST_F(RecordObjectSetTest, PowerCutAtEveryOffsetOfTheLastLines)
         CGMFile clFile(strName.c_str(), 0);
         ASSERT_EQ(clFile.iOpen(CGMFile::Write), 0);
         pclRecordLive(clSet, clFile, 11, 6, 50.01);
+        pclIntervalWhole(clSet, clFile, 12, 50.015);
         pclRecordLive(clSet, clFile, 12, 2, 50.02);
+        pclIntervalWhole(clSet, clFile, 13, 50.025);
         pclRecordLive(clSet, clFile, 13, 2, 50.03, true);
         ASSERT_EQ(clFile.iClose(), 0);
     }
     const std::string strWhole = strRead(strName);
 
-    // Lines of the whole file: where each one's text ends, and what it is.
+    // Lines of the whole file: where each one's text ends, the object it
+    // belongs to (objects lie one after another: a point line belongs to the
+    // header before it), and what it is.
     struct SLine {
         size_t uiTextEnd;
-        unsigned int uiRecord; // 0 for lines of no record
-        char cKind;            // 'S' header, 'P' point, 'E' end
+        SObjectKey stObject; // number 0 for lines of no object
+        char cKind;          // 'S' start, 'P' point, 'E' end
     };
     std::vector<SLine> vstLines;
+    SObjectKey stOpen;
     for (size_t uiStart = 0; uiStart < strWhole.size();) {
         const size_t uiEnd = strWhole.find("\r\n", uiStart);
         const std::string strText = strWhole.substr(uiStart, uiEnd - uiStart);
-        SLine st = {uiEnd, 0, ' '};
-        if (strText.compare(0, 6, "$SPLR_") == 0 || strText.compare(0, 6, "$EPLR_") == 0) {
-            st.cKind = strText[1];
-            st.uiRecord = static_cast<unsigned int>(std::stoul(strText.substr(7)));
+        SLine st = {uiEnd, {}, ' '};
+        const bool bStart = strText.compare(0, 5, "$SPLR") == 0 || strText.compare(0, 5, "$SPLI") == 0;
+        const bool bEnd = strText.compare(0, 5, "$EPLR") == 0 || strText.compare(0, 5, "$EPLI") == 0;
+        if (bStart || bEnd) {
+            st.cKind = bStart ? 'S' : 'E';
+            st.stObject = {strText[4] == 'I', static_cast<unsigned int>(std::stoul(strText.substr(7)))};
+            if (bStart)
+                stOpen = st.stObject;
         } else if (strText.compare(0, 6, "$PL___") == 0) {
             st.cKind = 'P';
-            st.uiRecord = static_cast<unsigned int>(std::stoul(strText.substr(strText.rfind(',') + 1)));
+            st.stObject = stOpen;
         }
         vstLines.push_back(st);
         uiStart = uiEnd + 2;
     }
+    const size_t uiFirstInterval = strWhole.find("$SPLI_,12,");
+    ASSERT_NE(uiFirstInterval, std::string::npos);
 
-    for (size_t uiCut = strWhole.size() - 200; uiCut <= strWhole.size(); ++uiCut) {
+    // The job's totals come from the intervals whose end record was read
+    // whole (each spans 15.5 units, 300 m², 300 m): a cut one adds nothing.
+    const auto vExpectTotals = [](CRecordObjectSet& clSet, const std::map<SObjectKey, SExpected>& mapExpected) {
+        if (clSet.uiGetObjCount(CGeoData::I_CLASS_POLYLINE_ITV) == 0)
+            return;
+        double dEnded = 0.0;
+        for (const auto& [stKey, stWant] : mapExpected)
+            dEnded += stKey.bInterval && stWant.bEnd && stWant.uiPoints > 0 ? 1.0 : 0.0;
+        double dMaterial = 0.0, dLength = 0.0;
+        EXPECT_NEAR(clSet.dGetTotals(&dMaterial, &dLength, 0, nullptr), 300.0 * dEnded, 1e-9);
+        EXPECT_NEAR(dMaterial, 15.5 * dEnded, 1e-9);
+        EXPECT_NEAR(dLength, 300.0 * dEnded, 1e-9);
+    };
+
+    for (size_t uiCut = uiFirstInterval; uiCut <= strWhole.size(); ++uiCut) {
         SCOPED_TRACE("cut at " + std::to_string(uiCut) + " of " + std::to_string(strWhole.size()));
-        struct SExpected {
-            bool bHeader = false;
-            unsigned int uiPoints = 0;
-            bool bEnd = false;
-        };
-        SExpected astExpected[14];
+        std::map<SObjectKey, SExpected> mapExpected;
         for (const SLine& st : vstLines) {
-            if (st.uiRecord == 0 || st.uiTextEnd > uiCut)
+            if (st.stObject.uiNumber == 0 || st.uiTextEnd > uiCut)
                 continue;
-            SExpected& rst = astExpected[st.uiRecord];
-            rst.bHeader |= st.cKind == 'S';
+            SExpected& rst = mapExpected[st.stObject];
+            rst.bStart |= st.cKind == 'S';
             rst.uiPoints += st.cKind == 'P' ? 1 : 0;
             rst.bEnd |= st.cKind == 'E';
         }
@@ -179,48 +287,75 @@ TEST_F(RecordObjectSetTest, PowerCutAtEveryOffsetOfTheLastLines)
         if (!bOnLineEnd) {
             EXPECT_NE(strDiagnostics.find("$PVLT,DBG,applied file: last line cut short"), std::string::npos);
         }
+        vExpectObjects(*pclSet, mapExpected);
+        vExpectTotals(*pclSet, mapExpected);
 
-        std::vector<const CPolylineRecord*> vpExpected;
-        const auto vCheck = [&](const CRecordObjectSet& clSet, unsigned int uiExtra) {
-            std::vector<const CPolylineRecord*> vp = vpRecords(clSet);
-            size_t uiAt = 0;
-            for (unsigned int uiID = 11; uiID <= 13; ++uiID) {
-                const SExpected& rst = astExpected[uiID];
-                if (!rst.bHeader || rst.uiPoints == 0)
-                    continue;
-                ASSERT_LT(uiAt, vp.size()) << "record " << uiID;
-                EXPECT_EQ(vp[uiAt]->uiID, uiID);
-                EXPECT_EQ(vp[uiAt]->uiCount, rst.uiPoints) << "record " << uiID;
-                EXPECT_EQ(vp[uiAt]->eState, rst.bEnd ? CGeoData::I_DATA_CLOSED : CGeoData::I_DATA_PARTIAL)
-                    << "record " << uiID;
-                ++uiAt;
-            }
-            if (uiExtra != 0) {
-                ASSERT_LT(uiAt, vp.size());
-                EXPECT_EQ(vp[uiAt]->uiID, uiExtra);
-                EXPECT_EQ(vp[uiAt]->uiCount, 2u);
-                ++uiAt;
-            }
-            EXPECT_EQ(uiAt, vp.size());
-        };
-        vCheck(*pclSet, 0);
-
-        // The next session appends a record: it starts on a line of its own.
+        // The next session appends a record with the next free id: it starts
+        // on a line of its own, and a cut interval of its number keeps none
+        // of its points.
+        unsigned int uiNext = 0;
+        for (const CPolylineRecord* pcl : vpRecords(*pclSet))
+            uiNext = std::max(uiNext, pcl->uiID + 1);
         {
             CRecordObjectSet clNext(0, 0);
             CGMFile clFile(strCut.c_str(), 0);
             ASSERT_EQ(clFile.iOpen(CGMFile::Write), 0);
-            pclRecordLive(clNext, clFile, 20, 2, 50.05);
+            pclRecordLive(clNext, clFile, uiNext, 2, 50.05);
             ASSERT_EQ(clFile.iClose(), 0);
         }
         const std::string strAppended = strRead(strCut);
-        const size_t uiNew = strAppended.find("$SPLR_,20,");
+        const size_t uiNew = strAppended.find("$SPLR_," + std::to_string(uiNext) + ",", uiCut);
         ASSERT_NE(uiNew, std::string::npos);
         EXPECT_EQ(strAppended.compare(uiNew - 2, 2, "\r\n"), 0);
+        mapExpected[{false, uiNext}] = {true, 2, true};
         pclSet = AppliedFile::pclLoad(strCut, &iLoad);
         ASSERT_EQ(iLoad, Guidance::I_LOAD_SUCCESS);
-        vCheck(*pclSet, 20);
+        vExpectObjects(*pclSet, mapExpected);
+
+        // Saved and loaded again (twice, to the same bytes): an object of one
+        // point is not written, every other one comes back with its own.
+        for (auto it = mapExpected.begin(); it != mapExpected.end();)
+            it = it->second.uiPoints < 2 ? mapExpected.erase(it) : std::next(it);
+        const std::string strFirst = strPath("first.rcd"), strSecond = strPath("second.rcd");
+        for (const std::string* pstr : {&strFirst, &strSecond}) {
+            vSaveAll(*pclSet, *pstr);
+            pclSet = AppliedFile::pclLoad(*pstr, &iLoad);
+            ASSERT_EQ(iLoad, Guidance::I_LOAD_SUCCESS);
+            vExpectObjects(*pclSet, mapExpected);
+            vExpectTotals(*pclSet, mapExpected);
+        }
+        EXPECT_EQ(strRead(strFirst), strRead(strSecond));
     }
+}
+
+// A record cut before its end keeps none of the points of a later interval
+// of its number, and an interval cut before its end none of a later record's.
+TEST_F(RecordObjectSetTest, ObjectsCutBeforeTheirEndsKeepNoPointOfALaterOneOfTheirNumber)
+{
+    int iLoad = 0;
+    std::unique_ptr<CRecordObjectSet> pclSet = pclLoadBody("$SPLR_,4,str,12.00000,1.00,0.00,\"\"\r\n"
+                                                           "$PL___,11234120000.00,50.0000000,8.5000000,1.00,4\r\n"
+                                                           "$PL___,11234120001.00,50.0000100,8.5000000,1.00,4\r\n"
+                                                           "$SPLI_,4,mrk,10.0000,5.00,100.0,\"SESSION\"\r\n"
+                                                           "$PL___,11234120002.00,50.0001000,8.5000000,1.00,4\r\n"
+                                                           "$SPLR_,5,str,12.00000,1.00,0.00,\"\"\r\n"
+                                                           "$PL___,11234120003.00,50.0002000,8.5000000,1.00,5\r\n"
+                                                           "$SPLR_,4,str,12.00000,1.00,0.00,\"\"\r\n"
+                                                           "$PL___,11234120004.00,50.0003000,8.5000000,1.00,4\r\n"
+                                                           "$PL___,11234120005.00,50.0004000,8.5000000,1.00,4\r\n"
+                                                           "$EPLR_,4\r\n",
+                                                           &iLoad);
+    ASSERT_EQ(iLoad, Guidance::I_LOAD_SUCCESS);
+    std::map<SObjectKey, SExpected> mapExpected;
+    mapExpected[{false, 4}] = {true, 2, false};
+    mapExpected[{true, 4}] = {true, 1, false};
+    mapExpected[{false, 5}] = {true, 1, false};
+    vExpectObjects(*pclSet, mapExpected, 1); // and the second record 4, closed with its own two
+    const std::vector<const CPolylineRecord*> vp = vpRecords(*pclSet);
+    ASSERT_EQ(vp.size(), 3u);
+    EXPECT_EQ(vp[2]->uiID, 4u);
+    EXPECT_EQ(vp[2]->uiCount, 2u);
+    EXPECT_EQ(vp[2]->eState, CGeoData::I_DATA_CLOSED);
 }
 
 TEST_F(RecordObjectSetTest, WriteFailuresAreReported)

@@ -105,16 +105,28 @@ TEST(SimulatedValves, FullBoomOf32Valves)
     EXPECT_TRUE(rig.clValves.bIsValveOpen(31));
 }
 
-TEST(SimulatedValves, WallClockIsTheProgramsCurrentTime)
+// Without a clock of its own the valves run on the monotonic clock: setting
+// the wall clock (from GPS time) neither opens nor shuts a moving valve.
+TEST(SimulatedValves, DefaultClockIsMonotonic)
 {
+    TimeStuff::CManualMonotonicSource clSource(5000000250000ll); // 5e9 ms wraps the 32-bit clock once
+    TimeStuff::IMonotonicSource* pclOld = TimeStuff::pclSetMonotonicSource(&clSource);
     TimeStuff::bUseFakeTime = true;
-    TimeStuff::stFakeTime = {5000000, 250999}; // 5e9 ms wraps the 32-bit clock once
-    EXPECT_EQ(static_cast<uint32_t>(5000000250ull), CSimulatedValves::uiWallClockMs());
-    CSimulatedValves clValves(2, 1000, 1000); // on the wall clock
+    TimeStuff::stFakeTime = {1700000000, 0};
+    EXPECT_EQ(static_cast<uint32_t>(5000000250ull), CSimulatedValves::uiMonotonicMs());
+    CSimulatedValves clValves(2, 1000, 1000);
     clValves.vSetCommanded(0b01);
     clValves.vSetCommanded(0b10);
     EXPECT_EQ(0b01u, clValves.uiGetValveStates()); // the clock stands still
+    clSource.vAdvanceMilliseconds(500);
+    TimeStuff::stFakeTime.tv_sec += 3600;
+    EXPECT_EQ(0b01u, clValves.uiGetValveStates()); // half way: one still shutting, one not yet open
+    TimeStuff::stFakeTime.tv_sec -= 7200;
+    EXPECT_EQ(0b01u, clValves.uiGetValveStates());
+    clSource.vAdvanceMilliseconds(501);
+    EXPECT_EQ(0b10u, clValves.uiGetValveStates());
     TimeStuff::bUseFakeTime = false;
+    TimeStuff::pclSetMonotonicSource(pclOld);
 }
 
 TEST(SimulatedValvesDeathTest, PreconditionsStopTheProgram)

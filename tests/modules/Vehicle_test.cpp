@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -475,6 +477,83 @@ TEST(VehicleState, StandingKeepsHeadingAndHeldPosition)
     EXPECT_DOUBLE_EQ(3.1, d.v.dEast);
     EXPECT_NEAR(3.0, d.v.dHeldEast, 1e-12);
     EXPECT_NEAR(PI / 2, d.v.dGetHeading(), 1e-12);
+}
+
+// ---- distance travelled --------------------------------------------------------
+
+// A drive as the true path (metres east, north at t seconds from its start),
+// sampled at a rate, with receiver noise and a stretch without fixes.
+struct DistanceDrive {
+    const char* pcName;
+    double dHz;
+    double dSeconds;
+    double dNoise;             // m, standard deviation per axis
+    double dGapFrom, dGapTo;   // s: no fixes in between
+    double (*pfEast)(double t), (*pfNorth)(double t);
+};
+
+double dStill(double) { return 0.0; }
+double dNorthAndBack(double t) { return t < 6.2 ? 5.0 * t : 62.0 - 5.0 * t; } // 5 m/s, turning at 31 m
+double dSlowOutAndBack(double t) { return t < 15.0 ? t : 30.0 - t; }         // 1 m/s, turning at 15 m
+double dTwoMetresASecond(double t) { return 2.0 * t; }
+double dCircleEast(double t) { return 4.0 * std::sin(0.5 * t); } // 2 m/s on a circle of 4 m
+double dCircleNorth(double t) { return 4.0 - 4.0 * std::cos(0.5 * t); }
+
+// The distance is what a rate controller integrates: it never goes down, and
+// it is the length of the path driven, without the receiver's noise while
+// the vehicle stands.
+TEST(VehicleDistance, FollowsThePathDrivenAndNeverFalls)
+{
+    const DistanceDrive astDrives[] = {
+        {"north and back at 5 m/s", 5.0, 12.0, 0.0, -1.0, -1.0, dStill, dNorthAndBack},
+        {"slow out and back, noisy", 20.0, 30.0, 0.02, -1.0, -1.0, dStill, dSlowOutAndBack},
+        {"straight, noisy", 10.0, 20.0, 0.02, -1.0, -1.0, dTwoMetresASecond, dStill},
+        {"tight circle, noisy", 10.0, 38.0, 0.02, -1.0, -1.0, dCircleEast, dCircleNorth},
+        {"standing, noisy", 10.0, 60.0, 0.02, -1.0, -1.0, dStill, dStill},
+        {"3 s without fixes", 5.0, 20.0, 0.0, 8.1, 11.1, dTwoMetresASecond, dStill},
+    };
+    for (const DistanceDrive& c : astDrives) {
+        SCOPED_TRACE(c.pcName);
+        Drive d;
+        std::mt19937 clRandom(42u);
+        std::normal_distribution<double> clNoise(0.0, c.dNoise > 0.0 ? c.dNoise : 1.0);
+        const double dNoise = c.dNoise;
+        auto dNoisy = [&](double v) { return dNoise > 0.0 ? v + clNoise(clRandom) : v; };
+        double dLast = 0.0, dPath = 0.0, dWorstFall = 0.0;
+        double dPrevEast = c.pfEast(0.0), dPrevNorth = c.pfNorth(0.0);
+        const int iFixes = static_cast<int>(std::lround(c.dSeconds * c.dHz));
+        for (int i = 0; i <= iFixes; ++i) {
+            const double t = i / c.dHz;
+            // The path in fine steps, also across the gap.
+            for (int k = 1; k <= 10 && i > 0; ++k) {
+                const double u = (i - 1 + k / 10.0) / c.dHz;
+                dPath += std::hypot(c.pfEast(u) - dPrevEast, c.pfNorth(u) - dPrevNorth);
+                dPrevEast = c.pfEast(u);
+                dPrevNorth = c.pfNorth(u);
+            }
+            if (t > c.dGapFrom && t < c.dGapTo)
+                continue;
+            ASSERT_EQ(0, d.iFeed(100.0 + t, dNoisy(c.pfEast(t)), dNoisy(c.pfNorth(t))));
+            const double dNow = d.v.dGetDistance(true);
+            dWorstFall = std::max(dWorstFall, dLast - dNow);
+            dLast = dNow;
+        }
+        EXPECT_EQ(0.0, dWorstFall);
+        EXPECT_NEAR(dLast, dPath, std::max(0.01 * dPath, 0.01)) << "path " << dPath << " m";
+    }
+}
+
+// Reads that clear hand out every metre once, the open part of the way too.
+TEST(VehicleDistance, ClearingReadsAddUpToTheWhole)
+{
+    Drive d;
+    double dSum = 0.0;
+    for (int i = 0; i <= 60; ++i) {
+        d.iFeed(i * 0.2, 0.0, i < 31 ? 1.0 * i : 62.0 - 1.0 * i); // 5 m/s, back after 6.2 s
+        dSum += d.v.dGetDistance(false);
+    }
+    EXPECT_NEAR(60.0, dSum, 1e-9);
+    EXPECT_EQ(0.0, d.v.dGetDistance(true));
 }
 
 TEST(VehicleState, StoredLimitsOutsideTheRangesAreClamped)

@@ -5,6 +5,9 @@
 #include "providers/CameraSelector.h"
 #include "providers/SwmProvider.h"
 
+#include "providers/ModuleProbe.h"
+
+#include "FakeClock.h"
 #include "ModuleRig.h"
 
 #include <QElapsedTimer>
@@ -32,6 +35,45 @@ bool bSteeringAnnounced(AutoSteerProvider::CAutoSteerProvider& rcl, SFound& rst)
 }
 
 } // namespace
+
+// The console sets the wall clock from GPS time while the modules are probed:
+// a step forward or back of it neither ends a probe early nor stretches it.
+TEST(ModuleProbes, AProbeAcrossAWallClockStepWaitsItsSecond)
+{
+    rclCoreApp();
+    struct SCase {
+        const char* pcName;
+        int iStepAtTry;  // the wall clock steps before this try
+        long lStepSeconds;
+        int iAnswerAtTry; // 0: the module never answers
+    };
+    const SCase astCases[] = {
+        {"an hour forward, no answer", 3, 3600, 0},
+        {"an hour back, no answer", 3, -3600, 0},
+        {"an hour forward, an answer at 0.9 s", 3, 3600, 91},
+    };
+    for (const SCase& rst : astCases) {
+        SCOPED_TRACE(rst.pcName);
+        CFakeClock clClock; // the retries' waits move it
+        const int64_t llStartUs = TimeStuff::llMonotonicMicroseconds();
+        int iTries = 0;
+        const bool bFound = ModuleProbe::bPollFor(ModuleProbe::D_PROBE_SECONDS, [&] {
+            if (++iTries == rst.iStepAtTry)
+                TimeStuff::stFakeTime.tv_sec += rst.lStepSeconds;
+            return iTries == rst.iAnswerAtTry;
+        });
+        const int64_t llWaitedMs = (TimeStuff::llMonotonicMicroseconds() - llStartUs) / 1000;
+        if (rst.iAnswerAtTry == 0) {
+            EXPECT_FALSE(bFound);
+            EXPECT_EQ(iTries, 100); // one try every 10 ms for the whole second
+            EXPECT_EQ(llWaitedMs, 1000);
+        } else {
+            EXPECT_TRUE(bFound);
+            EXPECT_EQ(iTries, rst.iAnswerAtTry);
+            EXPECT_EQ(llWaitedMs, 900);
+        }
+    }
+}
 
 TEST(ModuleProbes, ASteeringModuleAnsweringAfter300msIsFoundAndAskedForItsConfiguration)
 {

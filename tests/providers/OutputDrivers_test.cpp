@@ -197,6 +197,8 @@ TEST_F(OutputDrivers, LightbarFollowsModesPositionsBrightnessAndFlashesAfterAnAu
         int iNowMs = 0;
         for (const auto& st : astFlash) {
             CFakeClock::vAdvanceMs(st.iAtMs - iNowMs);
+            if (st.iAtMs == 300)
+                TimeStuff::stFakeTime.tv_sec -= 3600; // the clock set from GPS: the flash goes on for its 5 s
             iNowMs = st.iAtMs;
             vTimeout(rcl);
             EXPECT_EQ(strSimProperty("led.word"), strWord(st.aiOn)) << "at " << st.iAtMs << " ms";

@@ -3,7 +3,9 @@
 // settings object reset to its defaults for every test, the console's model
 // made current, a shown host window of the screen's size with the overlay
 // manager on it, taps on the footer and the keypads, the footer's state as
-// text, and the pictures kept under pictures/setup.
+// text, and the pictures kept under pictures/setup. The stand-ins a program
+// needs for all its tests come as environments: boardsim as the GPS driver,
+// canmuxd with modulesim.
 #pragma once
 
 #include "guikit/GuiHelpers.h"
@@ -16,6 +18,7 @@
 #include "guikit/PopupMessage.h"
 #include "guikit/FormWidget.h"
 #include "model/OrvaneConfigData.h"
+#include "notifiers/GPSNotifier.h"
 #include "providers/SwmProvider.h"
 #include "setup/WizardStepWidget.h"
 
@@ -24,6 +27,7 @@
 #include "ConsoleModelRig.h"
 #include "FakeClock.h"
 #include "KitTestApp.h"
+#include "ProbedModules.h"
 #include "Process.h"
 #include "QtApp.h"
 #include "StandIns.h"
@@ -39,6 +43,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace SetupTest {
 
@@ -73,6 +79,52 @@ public:
 private:
     bool m_bSettleCableProbe;
     std::unique_ptr<TestSupport::CCanMuxd> m_pclMux;
+};
+
+// boardsim as the GPS driver for the whole program, up before the GPS
+// notifier (made with the first model) opens the driver. Register it after
+// the setup environment.
+class CGpsDriverEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        m_pclSim = std::make_unique<TestSupport::CBoardSim>();
+        ASSERT_TRUE(m_pclSim->bReady());
+        GPSNotifier::clGPSNotifier();
+    }
+    void TearDown() override { m_pclSim.reset(); }
+
+private:
+    std::unique_ptr<TestSupport::CBoardSim> m_pclSim;
+};
+
+// canmuxd and modulesim playing the modules named ("-s", "tilt") for the
+// whole program, both providers' probes run to their end before the first
+// test. Register it after the setup environment (without its cable probe).
+class CModuleEnvironment : public ::testing::Environment {
+public:
+    explicit CModuleEnvironment(std::vector<std::string> astrModules) : m_astrModules(std::move(astrModules)) {}
+
+    void SetUp() override
+    {
+        m_pclMux = std::make_unique<TestSupport::CCanMuxd>();
+        ASSERT_TRUE(m_pclMux->bReady());
+        m_pclModules = std::make_unique<TestSupport::CModuleSim>(m_astrModules);
+        ASSERT_TRUE(m_pclModules->bReady());
+        bool bFound = false;
+        ASSERT_TRUE(TestSupport::bProbeModules(nullptr, &bFound));
+        ASSERT_TRUE(bFound);
+    }
+    void TearDown() override
+    {
+        m_pclModules.reset();
+        m_pclMux.reset();
+    }
+
+private:
+    std::vector<std::string> m_astrModules;
+    std::unique_ptr<TestSupport::CCanMuxd> m_pclMux;
+    std::unique_ptr<TestSupport::CModuleSim> m_pclModules;
 };
 
 // In each test program, after the includes.
@@ -120,7 +172,8 @@ inline std::string strFooter(const CWizardStepWidget& rclFooter)
                          : bSameImage(clIcon, ":/images/arrow_right_green.svg") ? "arrow"
                                                                                  : "?";
     std::ostringstream cl;
-    cl << rclFooter.pclGetStepLabel()->text().toStdString() << (rclFooter.pclGetBackButton()->isHidden() ? " -" : " back")
+    cl << rclFooter.pclGetStepLabel()->text().toStdString()
+       << (rclFooter.pclGetBackButton()->isHidden() ? " -" : " back")
        << (rclFooter.pclGetStepLabel()->isHidden() ? " -" : " counter")
        << (rclFooter.pclGetForwardButton()->isHidden() ? " hidden" : "") << ' ' << pcIcon;
     return cl.str();
@@ -219,6 +272,15 @@ protected:
         const QString clFile =
             KitTest::clPicturesDir() + QStringLiteral("/%1_%2.png").arg(clName, GuiHelpers::clGetScreenTypeName());
         EXPECT_TRUE(clImage.save(clFile, "PNG")) << clFile.toStdString();
+    }
+
+    // The whole screen with its overlays: pictures/setup/<name>_<variant>.png.
+    void vKeepScreenPicture(const QString& clName)
+    {
+        QCoreApplication::processEvents();
+        const QString clFile =
+            KitTest::clPicturesDir() + QStringLiteral("/%1_%2.png").arg(clName, GuiHelpers::clGetScreenTypeName());
+        EXPECT_TRUE(m_pclHost->grab().save(clFile, "PNG")) << clFile.toStdString();
     }
 
     KitTest::CRecordingPlayer m_clSounds;

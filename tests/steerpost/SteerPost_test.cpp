@@ -273,3 +273,38 @@ TEST_F(SteerPostTest, FailedFetchSendsNothing)
     EXPECT_EQ(m_st.strTrace, "gvgvgvgvgv");
     EXPECT_TRUE(m_st.clModule.m_clSent.empty());
 }
+
+// Far north beside a zone edge the UTM grid is turned by about 2.7 degrees
+// against true north. The model's heading goes out turned to true north, so
+// it agrees with the course record's, and the module's heading does not jump
+// when the course records slow down and the model takes over.
+TEST_F(SteerPostTest, ModelAndCourseRecordSendTheSameTrueHeading)
+{
+    const double dDegree = M_PI / 180.0;
+    for (double dLongitude : {11.95, 12.05}) { // inside zone 32's east edge, and beyond it
+        SCOPED_TRACE(dLongitude);
+        SRig stRig;
+        SDrive stDrive;
+        stDrive.dLatitude = 65.0;
+        stDrive.dLongitude = dLongitude;
+        stDrive.dCourse = 30.0;
+        CRecordFeed clFeed(stRig.clRecords, stDrive, 200, 1000); // course records at 1 Hz: the model sends
+        stRig.vRun(clFeed, 3000);
+        const double dCourse = stDrive.dCourse * dDegree;
+        EXPECT_NEAR(stRig.clPost.dModelHeading(), dCourse, 0.1 * dDegree);
+        EXPECT_GT(std::fabs(stRig.clPost.rclVehicle().dGetHeading() - dCourse), 2.0 * dDegree); // the grid's own
+
+        clFeed.vSetPeriods(200, 200); // fast course records drive the module
+        stRig.vRun(clFeed, 2000);
+        clFeed.vSetPeriods(200, 1000); // slow again: the model takes over
+        stRig.vRun(clFeed, 3000);
+        EXPECT_NE(stRig.strTrace.find('V'), std::string::npos);
+        EXPECT_EQ(stRig.strTrace.back(), 'G');
+        // The model knows a heading once the vehicle has moved 2 m: the sets
+        // of the first second (five fixes) are passed over.
+        const std::vector<SSet> ast = stRig.astSets();
+        ASSERT_GT(ast.size(), 10u);
+        for (size_t ui = 5; ui < ast.size(); ++ui)
+            EXPECT_NEAR(ast[ui].dHeading, dCourse, D_CODE_STEP) << "set " << ui;
+    }
+}

@@ -172,17 +172,18 @@ void vPrintSummary(const SRxSettings& rst)
         std::printf("  The receiver is not told; the console's GPS requirement decides which fixes count.\n");
 }
 
-// The driver's control node stays open until the program ends.
-std::unique_ptr<KSFamily::CDeviceNode> pclSetDriverReceiverType(CGPSDetector::EGPSType eType)
+// Tells the driver the receiver family. The driver's control node goes to
+// rpclControl, which the caller keeps until the program ends (null when it
+// cannot be opened).
+void vSetDriverReceiverType(CGPSDetector::EGPSType eType, std::unique_ptr<KSFamily::CDeviceNode>& rpclControl)
 {
-    std::unique_ptr<KSFamily::CDeviceNode> pclControl = KSFamily::pclOpenDeviceNode("/dev/ksgps_ctl", O_RDWR);
-    if (!pclControl) {
+    rpclControl = KSFamily::pclOpenDeviceNode("/dev/ksgps_ctl", O_RDWR);
+    if (!rpclControl) {
         std::perror("open gps_ctl");
-        return pclControl;
+        return;
     }
-    if (pclControl->iIoctlValue(KSGPS_IOCT_SET_RECEIVER_TYPE, CGPSDetector::eDriverReceiverType(eType)) < 0)
+    if (rpclControl->iIoctlValue(KSGPS_IOCT_SET_RECEIVER_TYPE, CGPSDetector::eDriverReceiverType(eType)) < 0)
         std::perror("ioctl KSGPS_IOCT_SET_RECEIVER_TYPE");
-    return pclControl;
 }
 
 void vApplySettings(CGPSConfigurer& rclConfigurer, const SRxSettings& rst)
@@ -232,7 +233,8 @@ int main(int argc, char** argv)
     CGPSDetector clDetector(clPort);
     const CGPSDetector::EGPSType eType = clDetector.eDetect(true);
     std::printf("Initializing %s receiver\n", CGPSDetector::pcTypeName(eType));
-    const std::unique_ptr<KSFamily::CDeviceNode> pclControl = pclSetDriverReceiverType(eType);
+    std::unique_ptr<KSFamily::CDeviceNode> pclControl;
+    vSetDriverReceiverType(eType, pclControl);
 
     std::unique_ptr<CGPSConfigurer> pclConfigurer(clDetector.pclCreateConfigurer());
     vApplySettings(*pclConfigurer, stSettings);

@@ -1,11 +1,42 @@
 #include "SteerPost.h"
 
 #include "core/Define.h"
+#include "core/Geodetic.h"
+#include "core/Position.h"
 #include "core/TimeStuff.h"
 #include "devices/GGAPosition.h"
+#include "geometry/Primitives.h"
+
+#include <cmath>
 
 using TimeStuff::operator-;
 using TimeStuff::operator==;
+
+namespace {
+
+constexpr double D_RAD_PER_DEG = CDefine::PI / 180.0;
+
+// Angle (rad) from true north to grid north at the point, clockwise, in the
+// program-wide UTM frame: the grid bearing of the meridian through the point,
+// negated, from the frame's own conversion of a step of it. 0 before a frame
+// is chosen.
+double dGridConvergence(double dLatitudeDeg, double dLongitudeDeg)
+{
+    if (!CPosition::bUTMValid())
+        return 0.0;
+    const double dStep = 1.0e-6; // rad of latitude, about 6 m
+    const double dLatitude = dLatitudeDeg * D_RAD_PER_DEG;
+    const double dLongitude = dLongitudeDeg * D_RAD_PER_DEG;
+    const double dCentralMeridian = CGeodetic::dGetCentralMeridian(CPosition::iUTMZONE) * D_RAD_PER_DEG;
+    double dNorth0 = 0.0, dEast0 = 0.0, dNorth1 = 0.0, dEast1 = 0.0;
+    int iHemisphere = CPosition::iHEMISPHERE;
+    CGeodetic::vLatLonToUTM(dLatitude - dStep, dLongitude, &dNorth0, &dEast0, dCentralMeridian, &iHemisphere);
+    iHemisphere = CPosition::iHEMISPHERE;
+    CGeodetic::vLatLonToUTM(dLatitude, dLongitude, &dNorth1, &dEast1, dCentralMeridian, &iHemisphere);
+    return -std::atan2(dEast1 - dEast0, dNorth1 - dNorth0);
+}
+
+} // namespace
 
 CSteerPost::CSteerPost(KSFamily::GPS::IRecordSource& rclSource, SkardenProtocol::CSkarden& rclModule)
     : m_rclSource(rclSource), m_rclModule(rclModule)
@@ -20,7 +51,7 @@ bool CSteerPost::bRunPass()
     iReadPosition(&m_clVehicle);
     iReadVelocityRecord();
     if (m_bNewFix && bPositionFresh() && !bVelocityRecordFast()) {
-        vSend(m_clVehicle.dGetHeading(), m_clVehicle.dGetSpeed(), m_clVehicle.dGetAcceleration());
+        vSend(dModelHeading(), m_clVehicle.dGetSpeed(), m_clVehicle.dGetAcceleration());
         return true;
     }
     if (m_bNewVelocity && bPositionFresh() && bVelocityRecordFast()) {
@@ -46,6 +77,8 @@ int CSteerPost::iReadPosition(CVehicle* pclVehicle)
     if (stReceived == m_stLastFixTime)
         return 0;
     m_stLastFixTime = stReceived;
+    m_dFixLatitude = stGGA.dLatitude;
+    m_dFixLongitude = stGGA.dLongitude;
     const CGPSPosition clPos = KSFamily::GPS::clPositionFromGGA(stGGA, KSFamily::GPS::iGpsDate(stGGA));
     pclVehicle->iUpdate(&clPos, false);
     m_bNewFix = true;
@@ -93,6 +126,12 @@ bool CSteerPost::bPositionFresh() const
 bool CSteerPost::bVelocityRecordFast() const
 {
     return m_dInterval < D_FAST_INTERVAL && TimeStuff::rstCurrentTime() - m_stLastVelocityTime < D_FRESH_SECONDS;
+}
+
+double CSteerPost::dModelHeading() const
+{
+    return CompGeom::Primitives::dNormalizeAngle(m_clVehicle.dGetHeading() +
+                                                 dGridConvergence(m_dFixLatitude, m_dFixLongitude));
 }
 
 void CSteerPost::vSend(double dHeading, double dSpeed, double dAcceleration)

@@ -7,6 +7,10 @@
 // arrives faster than every 0.45 s, else from the model at the fix rate;
 // either way only while a fix younger than 2 s exists. Times are the time
 // library's wall clock against the records' receive times.
+//
+// The model's heading is a bearing on the UTM grid; before it goes out it is
+// turned to true north by the grid convergence at the last fix, so both
+// sources agree.
 #pragma once
 
 #include "devices/GpsDriverRecords.h"
@@ -34,6 +38,9 @@ public:
     bool bPositionFresh() const;
     bool bVelocityRecordFast() const;
 
+    // The model's heading, radians clockwise from true north, 0 <= h < 2 pi.
+    double dModelHeading() const;
+
     const CVehicle& rclVehicle() const { return m_clVehicle; }
 
 private:
@@ -47,6 +54,8 @@ private:
     bool m_bNewVelocity = false;
     timeval m_stLastFixTime{0, 0};      // receive time of the last location record used
     timeval m_stLastVelocityTime{0, 0}; // receive time of the last course record taken
+    double m_dFixLatitude = 0.0;  // degrees, of the last fix fed into the model
+    double m_dFixLongitude = 0.0;
     double m_dCourse = 0.0;       // radians clockwise from true north
     double m_dSpeed = 0.0;        // m/s
     // s between the last two taken records. Not fast until measured: a
