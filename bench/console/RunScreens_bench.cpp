@@ -32,6 +32,7 @@
 #include "CountingDelay.h"
 #include "GuidanceDrive.h"
 #include "ProbedModules.h"
+#include "TestModelStatus.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,17 +55,6 @@ using Clock = std::chrono::steady_clock;
 constexpr double D_SPEED = 3.0; // m/s
 constexpr int I_PERIOD_MS = 100;
 constexpr int I_START_MS = 9 * 3600 * 1000;
-
-// Acceptable GPS from the model, section-control hardware present.
-class CBenchModelStatus : public GuiHelpers::IModelStatus {
-public:
-    bool bHaveAcceptableGps() const override
-    {
-        const COrvaneModel* pcl = clSignaller().pclCurrentModel();
-        return pcl != nullptr && pcl->bHaveAcceptableGps();
-    }
-    bool bHaveBoomControl() const override { return true; }
-};
 
 // The screen, the model with its drive and both run screens, made once.
 class CScreensBench {
@@ -143,7 +133,7 @@ public:
 private:
     CManualTimeSource m_clTime; // before the widgets, so that it outlives them
     CCountingDelay m_clWaits;
-    CBenchModelStatus m_clStatus;
+    CTestModelStatus m_clStatus; // section-control hardware present
     CConsoleModelRig m_clModel;
     CModelDrive m_clDrive{m_clModel.rclModel(), 1000.0 / I_PERIOD_MS, I_START_MS, 4};
     CPosition m_clOrigin = [] {

@@ -4,7 +4,7 @@
 #include "console/GuidanceBarWidget.h"
 #include "console/GuidancePatternSwitcher.h"
 #include "console/MapView.h"
-#include "console/RunScreenButtons.h"
+#include "console/RunScreenParts.h"
 #include "console/StatusBarWidget.h"
 #include "console/SwmModeHold.h"
 
@@ -43,7 +43,6 @@ namespace {
 
 constexpr int I_FULL_SCREEN = 2; // widget size kinds
 constexpr int I_CONTENT = 0;
-constexpr int I_GUIDANCE_BAR = 9;
 constexpr int I_CONTENT_AT = 0; // position kinds
 constexpr int I_LEFT_BAR_AT = 1;
 constexpr int I_RIGHT_BAR_AT = 2;
@@ -159,9 +158,7 @@ void CMapViewGui::vConnectModel()
 
 void CMapViewGui::vCreateActivateButton()
 {
-    m_pclActivateButton = new CHiddenPushButton(this);
-    m_pclActivateButton->setGeometry(QRect(QPoint(0, 0), GuiHelpers::clGetScaledSize(I_FULL_SCREEN)));
-    m_pclActivateButton->show();
+    m_pclActivateButton = RunScreenParts::pclActivateButton(this);
     const bool bOkay = static_cast<bool>(
         connect(m_pclActivateButton, &CHiddenPushButton::Released, this, &CMapViewGui::vShowControls));
     assert(bOkay);
@@ -197,7 +194,7 @@ void CMapViewGui::vCreateRightButtonBar()
                {I_ZOOM_OUT, ":/images/zoom_out.svg"},
                {I_SWM_MODE, ":/images/status_swm_green.svg"}};
     for (const auto& st : AST) {
-        COrvanePushButton* pcl = RunScreenButtons::pclBarButton(st.iId, st.pcIcon, this);
+        COrvanePushButton* pcl = RunScreenParts::pclBarButton(st.iId, st.pcIcon, this);
         if (st.iId != I_SWM_MODE) {
             pcl->setAutoRepeat(true);
             pcl->setAutoRepeatInterval(I_ZOOM_REPEAT_MS);
@@ -205,7 +202,7 @@ void CMapViewGui::vCreateRightButtonBar()
         }
         clButtons.enqueue(pcl);
     }
-    m_pclRightBar = RunScreenButtons::pclSideBar(&clButtons, GuiHelpers::clGetScaledPosition(I_RIGHT_BAR_AT), this);
+    m_pclRightBar = RunScreenParts::pclSideBar(&clButtons, GuiHelpers::clGetScaledPosition(I_RIGHT_BAR_AT), this);
     m_pclRightBar->pclGetButtonLayout()->insertStretch(2, 5); // section control at the bottom
     const bool bOkay =
         connect(m_pclRightBar, &CHidingButtonBarWidget::ButtonReleased, this, &CMapViewGui::vShowControls) &&
@@ -235,8 +232,8 @@ void CMapViewGui::vCreateLeftButtonBar()
                {I_HOME, ":/images/home.svg"}};
     QQueue<COrvanePushButton*> clButtons;
     for (const auto& st : AST)
-        clButtons.enqueue(RunScreenButtons::pclBarButton(st.iId, st.pcIcon, this));
-    m_pclLeftBar = RunScreenButtons::pclSideBar(&clButtons, GuiHelpers::clGetScaledPosition(I_LEFT_BAR_AT), this);
+        clButtons.enqueue(RunScreenParts::pclBarButton(st.iId, st.pcIcon, this));
+    m_pclLeftBar = RunScreenParts::pclSideBar(&clButtons, GuiHelpers::clGetScaledPosition(I_LEFT_BAR_AT), this);
     m_pclLeftBar->pclGetButtonLayout()->insertStretch(m_pclLeftBar->clGetButtons().size() - 1, 10); // home at the bottom
     const bool bOkay =
         connect(m_pclLeftBar, &CHidingButtonBarWidget::ButtonReleased, this, &CMapViewGui::vShowControls) &&
@@ -247,8 +244,7 @@ void CMapViewGui::vCreateLeftButtonBar()
 
 void CMapViewGui::vCreateStatusBar()
 {
-    m_pclStatusBar = new CStatusBarWidget(this);
-    m_pclStatusBar->show();
+    m_pclStatusBar = RunScreenParts::pclStatusBar(this);
     const bool bOkay = static_cast<bool>(
         connect(m_pclStatusBar, &CStatusBarWidget::ShowStatusBar, this, &CMapViewGui::vShowControls));
     assert(bOkay);
@@ -257,9 +253,7 @@ void CMapViewGui::vCreateStatusBar()
 
 void CMapViewGui::vCreateGuidanceBar()
 {
-    m_pclGuidanceBar = new CGuidanceBarWidget(this);
-    m_pclGuidanceBar->setGeometry(QRect(QPoint(0, 0), GuiHelpers::clGetScaledSize(I_GUIDANCE_BAR)));
-    m_pclGuidanceBar->show();
+    m_pclGuidanceBar = RunScreenParts::pclGuidanceBar(this);
 }
 
 void CMapViewGui::vCreateMapView()

@@ -2,7 +2,7 @@
 
 #include "console/BoomSectionView.h"
 #include "console/GuidanceBarWidget.h"
-#include "console/RunScreenButtons.h"
+#include "console/RunScreenParts.h"
 #include "console/StatusBarWidget.h"
 #include "console/SwmModeHold.h"
 
@@ -21,9 +21,7 @@ namespace SwmGui {
 
 namespace {
 
-constexpr int I_FULL_SCREEN = 2; // widget size kinds
-constexpr int I_CONTENT = 0;
-constexpr int I_GUIDANCE_BAR = 9;
+constexpr int I_CONTENT = 0;    // widget size kind
 constexpr int I_CONTENT_AT = 0; // position kinds
 constexpr int I_LEFT_BAR_AT = 1;
 constexpr int I_RIGHT_BAR_AT = 2;
@@ -63,9 +61,7 @@ CSwmGui::CSwmGui(QWidget* pclParent) : QWidget(pclParent)
 
 void CSwmGui::vCreateActivateButton()
 {
-    m_pclActivateButton = new CHiddenPushButton(this);
-    m_pclActivateButton->setGeometry(QRect(QPoint(0, 0), GuiHelpers::clGetScaledSize(I_FULL_SCREEN)));
-    m_pclActivateButton->show();
+    m_pclActivateButton = RunScreenParts::pclActivateButton(this);
     const bool bOkay = static_cast<bool>(
         connect(m_pclActivateButton, &CHiddenPushButton::Released, this, &CSwmGui::vShowControls));
     assert(bOkay);
@@ -75,9 +71,9 @@ void CSwmGui::vCreateActivateButton()
 void CSwmGui::vCreateRightButtonBar()
 {
     QQueue<COrvanePushButton*> clButtons;
-    COrvanePushButton* pclMode = RunScreenButtons::pclBarButton(I_MODE_BUTTON, ":/images/status_swm_green.svg", this);
+    COrvanePushButton* pclMode = RunScreenParts::pclBarButton(I_MODE_BUTTON, ":/images/status_swm_green.svg", this);
     clButtons.enqueue(pclMode);
-    m_pclRightBar = RunScreenButtons::pclSideBar(&clButtons, GuiHelpers::clGetScaledPosition(I_RIGHT_BAR_AT), this);
+    m_pclRightBar = RunScreenParts::pclSideBar(&clButtons, GuiHelpers::clGetScaledPosition(I_RIGHT_BAR_AT), this);
     m_pclRightBar->pclGetButtonLayout()->insertStretch(0, 5); // the button at the bottom
     const bool bOkay =
         connect(m_pclRightBar, &CHidingButtonBarWidget::ButtonPressed, this, &CSwmGui::vShowControls) &&
@@ -93,8 +89,8 @@ void CSwmGui::vCreateRightButtonBar()
 void CSwmGui::vCreateLeftButtonBar()
 {
     QQueue<COrvanePushButton*> clButtons;
-    clButtons.enqueue(RunScreenButtons::pclBarButton(I_HOME_BUTTON, ":/images/home.svg", this));
-    m_pclLeftBar = RunScreenButtons::pclSideBar(&clButtons, GuiHelpers::clGetScaledPosition(I_LEFT_BAR_AT), this);
+    clButtons.enqueue(RunScreenParts::pclBarButton(I_HOME_BUTTON, ":/images/home.svg", this));
+    m_pclLeftBar = RunScreenParts::pclSideBar(&clButtons, GuiHelpers::clGetScaledPosition(I_LEFT_BAR_AT), this);
     QBoxLayout* pclLayout = m_pclLeftBar->pclGetButtonLayout();
     pclLayout->insertStretch(m_pclLeftBar->clGetButtons().size() - 1, 10); // home at the bottom
     const bool bOkay =
@@ -107,8 +103,7 @@ void CSwmGui::vCreateLeftButtonBar()
 
 void CSwmGui::vCreateStatusBar()
 {
-    m_pclStatusBar = new CStatusBarWidget(this);
-    m_pclStatusBar->show();
+    m_pclStatusBar = RunScreenParts::pclStatusBar(this);
     const bool bOkay = static_cast<bool>(
         connect(m_pclStatusBar, &CStatusBarWidget::ShowStatusBar, this, &CSwmGui::vShowControls));
     assert(bOkay);
@@ -117,9 +112,7 @@ void CSwmGui::vCreateStatusBar()
 
 void CSwmGui::vCreateGuidanceBar()
 {
-    m_pclGuidanceBar = new CGuidanceBarWidget(this);
-    m_pclGuidanceBar->setGeometry(QRect(QPoint(0, 0), GuiHelpers::clGetScaledSize(I_GUIDANCE_BAR)));
-    m_pclGuidanceBar->show();
+    m_pclGuidanceBar = RunScreenParts::pclGuidanceBar(this);
 }
 
 void CSwmGui::vCreateBoomSectionView()

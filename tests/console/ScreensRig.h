@@ -13,6 +13,7 @@
 #pragma once
 
 #include "BarsRig.h"
+#include "TestModelStatus.h"
 
 #include "console/MapViewGui.h"
 #include "console/OrvaneArgumentParser.h"
@@ -27,18 +28,6 @@
 #include <vector>
 
 namespace ScreensTest {
-
-// The kit's view of the model: the model's GPS, the test's boom control.
-class CTestModelStatus : public GuiHelpers::IModelStatus {
-public:
-    bool bHaveAcceptableGps() const override
-    {
-        const COrvaneModel* pcl = clSignaller().pclCurrentModel();
-        return pcl != nullptr && pcl->bHaveAcceptableGps();
-    }
-    bool bHaveBoomControl() const override { return m_bBoomControl; }
-    bool m_bBoomControl = true;
-};
 
 // The options of a child's console: the program name, then the test's.
 inline void vParseOptions(const std::vector<const char*>& apcOptions)
@@ -62,7 +51,7 @@ public:
     }
     ~CScreensRig() { GuiHelpers::vSetModelStatus(nullptr); }
 
-    CTestModelStatus& rclStatus() { return m_clStatus; }
+    TestSupport::CTestModelStatus& rclStatus() { return m_clStatus; }
 
     // The screens, built on first use on the rig's screen and shown.
     MapViewGui::CMapViewGui* pclRealtime()
@@ -98,7 +87,7 @@ private:
         return pcl;
     }
 
-    CTestModelStatus m_clStatus;
+    TestSupport::CTestModelStatus m_clStatus;
     // Declared after the model: destroyed before it.
     std::unique_ptr<MapViewGui::CMapViewGui> m_pclRealtime;
     std::unique_ptr<SwmGui::CSwmGui> m_pclSwm;

@@ -14,6 +14,7 @@
 #include "console/MapViewGui.h"
 #include "console/OrvaneArgumentParser.h"
 #include "console/PlaceholderView.h"
+#include "console/SwmGui.h"
 #include "console/ViewSwitcher.h"
 
 #include "core/Position.h"
@@ -22,6 +23,7 @@
 #include "guidance/GuidanceDataSets.h"
 #include "guikit/ButtonMatrixWidget.h"
 #include "guikit/FormWidget.h"
+#include "guikit/HidingButtonBarWidget.h"
 #include "guikit/OrvanePushButton.h"
 #include "guikit/OverlayManager.h"
 #include "guikit/PopupQuery.h"
@@ -455,6 +457,17 @@ TEST(ViewStack, MenuOverTheViewsByTheirButtons)
                 aeSeen.push_back(acl.at(0).value<EViews>());
             EXPECT_EQ(aeSeen, (std::vector<EViews>{OrvaneCommon::MatrixMenuView, OrvaneCommon::RealtimeView,
                                                    OrvaneCommon::MatrixMenuView, OrvaneCommon::JobView}));
+
+            // The section-control screen from the menu, and back to the menu by its home button.
+            QTest::mouseClick(pclJob->pclGetMenuButton(), Qt::LeftButton);
+            QTest::mouseClick(pclMenu->pclGetButton(OrvaneCommon::SwmView), Qt::LeftButton);
+            EXPECT_EQ(pcl->eGetCurrentView(), OrvaneCommon::SwmView);
+            auto* pclSwm = qobject_cast<SwmGui::CSwmGui*>(pcl->pclGetView(OrvaneCommon::SwmView));
+            ASSERT_NE(pclSwm, nullptr);
+            EXPECT_TRUE(pclSwm->isVisible());
+            vSavePicture(clWindow.pclGetScreenWidget(), QStringLiteral("swm_view_%1.png").arg(clVariant()));
+            QTest::mouseClick(pclSwm->pclGetLeftBar()->pclGetButton(SwmGui::CSwmGui::I_HOME_BUTTON), Qt::LeftButton);
+            EXPECT_EQ(pcl->eGetCurrentView(), OrvaneCommon::MatrixMenuView);
             pclMenu->vChangeView(OrvaneCommon::RealtimeView); // next round starts plain
         }
     });
