@@ -18,19 +18,18 @@
 #include "jobs/StickFolder.h"
 
 #include "core/Position.h"
-#include "fielddata/PolylineRecord.h"
 #include "fielddata/RecordObjectSet.h"
 
 #include "BenchRun.h"
 #include "BoardRoot.h"
 #include "CoverageJob.h"
+#include "CoverageRecords.h"
 
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
 #include <chrono>
-#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -38,9 +37,6 @@
 namespace {
 
 using namespace BenchSupport;
-
-constexpr int I_RECORD_EVERY = 5;
-constexpr float F_SHORT_FIELD_X = 100.0f;
 
 double dSeconds(std::chrono::steady_clock::time_point t0)
 {
@@ -54,23 +50,10 @@ class CJob {
 public:
     CJob()
     {
-        CPosition::SLatLonPos stOrigin;
-        stOrigin.dLatitude = 50.0;
-        stOrigin.dLongitude = 8.5;
-        const CPosition clOrigin(&stOrigin);
-        const double dE0 = std::floor(clOrigin.dEasting), dN0 = std::floor(clOrigin.dNorthing);
+        const xy stCorner = stJobCorner();
         m_pclRecords = std::make_unique<CRecordObjectSet>(CPosition::iUTMZONE, CPosition::iHEMISPHERE);
-        vForEachJobPass(
-            [&](float, bool, const std::vector<SJobFix>& astFixes) {
-                auto* pclRecord = new CPolylineRecord;
-                pclRecord->fWidth = F_BOOM;
-                for (size_t i = 0; i < astFixes.size(); ++i)
-                    if (i % I_RECORD_EVERY == 0 || i + 1 == astFixes.size())
-                        pclRecord->vAddElementCopy(CPosition(dE0 + astFixes[i].x, dN0 + astFixes[i].y, -1, -1));
-                m_pclRecords->vAddElement(pclRecord);
-                ++m_iRecords;
-            },
-            bFull() ? F_FIELD_X : F_SHORT_FIELD_X);
+        lAddJobRecords(*m_pclRecords, stCorner, fJobFieldX());
+        m_iRecords = static_cast<int>(m_pclRecords->uiGetObjCount());
         std::filesystem::create_directories(m_clRoot.strPath("/media/sda1"));
     }
 

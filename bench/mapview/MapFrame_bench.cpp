@@ -48,10 +48,12 @@
 #include "model/OrvaneModel.h"
 #include "model/Signaller.h"
 
+#include "BenchApp.h"
 #include "BenchRun.h"
 #include "BenchTimes.h"
 #include "BoardRoot.h"
 #include "CoverageJob.h"
+#include "CoverageRecords.h"
 #include "GuidanceDrive.h"
 #include "MapWidget.h"
 #include "StandIns.h"
@@ -77,19 +79,7 @@ using namespace BenchSupport;
 using namespace TestSupport;
 
 constexpr double D_RATE_HZ = 10.0;
-constexpr int I_RECORD_EVERY = 5; // fixes per record point: 0.5 s at 10 Hz
-constexpr float F_SHORT_FIELD_X = 100.0f;
 constexpr int I_SHORT_FIXES = 1000;
-
-QApplication& rclApp()
-{
-    static int s_iArgc = 1;
-    static char s_acName[] = "bench";
-    static char* s_apcArgv[] = {s_acName, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication s_clApp(s_iArgc, s_apcArgv);
-    return s_clApp;
-}
 
 // Counts the guide polylines the driver hands out for a frame; draws nothing.
 class CGuideCount : public CMVBaseLayer {
@@ -109,7 +99,7 @@ class CMapRig {
 public:
     CMapRig()
     {
-        rclApp();
+        rclOffscreenApp();
         // The program-wide frame, zone 32 north; the field's south-west corner near it.
         CPosition::SLatLonPos stOrigin;
         stOrigin.dLatitude = 50.0;
@@ -191,32 +181,17 @@ private:
         m_clModel.pclGetBoundarySet()->vAddElement(pclField);
     }
 
-    // One record per pass of the boom's width, a point every 0.5 s and at the pass's end.
     void vAddRecords()
     {
         if (m_clSets.pclApplied == nullptr)
             m_clSets.pclApplied = new CRecordObjectSet(CPosition::iUTMZONE, CPosition::iHEMISPHERE);
-        unsigned uiId = 1;
-        vForEachJobPass(
-            [&](float, bool, const std::vector<SJobFix>& astFixes) {
-                auto* pclRecord = new CPolylineRecord;
-                pclRecord->uiID = uiId++;
-                pclRecord->fWidth = F_BOOM;
-                for (size_t i = 0; i < astFixes.size(); ++i)
-                    if (i % I_RECORD_EVERY == 0 || i + 1 == astFixes.size()) {
-                        CPosition cl = clUtm(astFixes[i].x, astFixes[i].y);
-                        pclRecord->vAddElement(&cl);
-                        ++m_lRecordPoints;
-                    }
-                m_clSets.pclApplied->vAddElement(pclRecord);
-            },
-            m_fJobWidth);
+        m_lRecordPoints = lAddJobRecords(*m_clSets.pclApplied, xy(m_dE0, m_dN0), m_fJobWidth);
     }
 
     CBoardRoot m_clRoot;
     std::unique_ptr<CBoardSim> m_pclSim;
     bool m_bLightbar = false;
-    const float m_fJobWidth = bFull() ? F_FIELD_X : F_SHORT_FIELD_X; // passes start left of it
+    const float m_fJobWidth = fJobFieldX(); // passes start left of it
     double m_dE0 = 0.0, m_dN0 = 0.0;
     std::vector<float> m_afPassCentres;
     Guidance::CGuidanceDataSets m_clSets;

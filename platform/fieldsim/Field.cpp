@@ -80,8 +80,10 @@ TestSupport::SPassPlan stPassPlan(const SOptions& st)
     return stPlan;
 }
 
-std::unique_ptr<TestSupport::CDrivePath> pclReadPathFile(const SOptions& st, std::string& rstrError)
+std::unique_ptr<TestSupport::CDrivePath> pclReadPathFile(const SOptions& st, std::vector<double>& radWaits,
+                                                         std::string& rstrError)
 {
+    radWaits.clear();
     std::ifstream clIn(st.strPathFile);
     if (!clIn) {
         rstrError = "cannot read " + st.strPathFile;
@@ -93,6 +95,7 @@ std::unique_ptr<TestSupport::CDrivePath> pclReadPathFile(const SOptions& st, std
     };
     double dLatitude = st.dStartLatitude, dLongitude = st.dStartLongitude, dBearing = st.dBearingDeg;
     std::vector<SLeg> astLegs;
+    double dDistance = 0.0;
     int iLine = 0;
     for (std::string strLine; std::getline(clIn, strLine);) {
         ++iLine;
@@ -118,8 +121,12 @@ std::unique_ptr<TestSupport::CDrivePath> pclReadPathFile(const SOptions& st, std
             dBearing = d1;
         } else if (astr[0] == "straight" && bOne && d1 > 0.0 && d1 <= 100000.0) {
             astLegs.push_back({false, d1, 0.0});
+            dDistance += d1;
         } else if (astr[0] == "turn" && bTwo && d1 > 0.0 && d1 <= 100000.0 && d2 != 0.0 && std::fabs(d2) <= 3600.0) {
             astLegs.push_back({true, d1, d2});
+            dDistance += d1 * std::fabs(dRadians(d2));
+        } else if (astr[0] == "wait" && astr.size() == 1) {
+            radWaits.push_back(dDistance);
         } else {
             rstrError = strWhere + "not a path item: " + strLine;
             return nullptr;

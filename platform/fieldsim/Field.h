@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace FieldSim {
 
@@ -24,6 +25,13 @@ struct SOptions {
     double dNoise = 0.0;       // standard deviation east and north (m)
     std::string strPathFile;
     std::string strJobDirectory;
+    // A receiver of this family ("V1", "JSeries", "Novatel") answers the
+    // configurer at iBaud and sends GGA and VTG at the rates it is told;
+    // empty: GGA, VTG and ZDA at 10 Hz, deaf to the port.
+    std::string strFamily;
+    int iBaud = 19200;
+    double dSpeedup = 1.0;     // sentence time runs this many times faster than the wall clock
+    std::string strLogFile;    // the monotonic time of each GGA written
 };
 
 // Straight run beyond each end of a pass before its turn (m).
@@ -41,9 +49,12 @@ TestSupport::SPassPlan stPassPlan(const SOptions& st);
 //   bearing DEG          the start bearing, clockwise from north (before the first leg)
 //   straight LENGTH      metres
 //   turn RADIUS ANGLE    metres, degrees; a positive angle turns right
-// Without start or bearing lines the options give them. Null, with the
-// reason, for a file that cannot be read or holds a bad line or no leg.
-std::unique_ptr<TestSupport::CDrivePath> pclReadPathFile(const SOptions& st, std::string& rstrError);
+//   wait                 the vehicle stands here until told to go on
+// Without start or bearing lines the options give them. The waits are the
+// path distances they stand at, in order. Null, with the reason, for a file
+// that cannot be read or holds a bad line or no leg.
+std::unique_ptr<TestSupport::CDrivePath> pclReadPathFile(const SOptions& st, std::vector<double>& radWaits,
+                                                         std::string& rstrError);
 
 // "boundaries.bnd" (the field's rectangle, the boom's half width beyond the
 // outer passes) and "guidelines.gln" (an A-B line along the first pass, A at

@@ -3,6 +3,9 @@
 #include "Field.h"
 #include "Sentences.h"
 
+#include "ReceiverScript.h"
+#include "SimReceiver.h"
+
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -12,9 +15,12 @@
 #include <fcntl.h>
 #include <getopt.h>
 #include <pty.h>
+#include <memory>
 #include <random>
 #include <string>
+#include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/signalfd.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -40,6 +46,10 @@ void vUsage(FILE* pf)
                "  --noise M          position noise, standard deviation (0)\n"
                "  --seed N           of the noise (1)\n"
                "  --path FILE        drive the legs of FILE instead of the passes\n"
+               "  --family NAME      answer the configurer as a V1, JSeries or Novatel receiver\n"
+               "  --baud B           the receiver's speed with --family (19200)\n"
+               "  --speedup K        sentence time runs K times faster than real time (1)\n"
+               "  --log FILE         the monotonic time of each GGA written\n"
                "  --write-job DIR    write DIR/boundaries.bnd and DIR/guidelines.gln of the field, then exit\n",
                pf);
 }
@@ -55,14 +65,17 @@ bool bReadNumber(const char* pc, double dMin, double dMax, double& rd)
 // False, with the reason, for an option that is not one or a value out of range.
 bool bParse(int argc, char** argv, SOptions& rst, bool& rbHelp, std::string& rstrError)
 {
-    enum { LENGTH = 1, SPACING, PASSES, SPEED, START, BEARING, QUALITY, NOISE, SEED, PATH, WRITE_JOB, HELP };
+    enum { LENGTH = 1, SPACING, PASSES, SPEED, START, BEARING, QUALITY, NOISE, SEED, PATH, WRITE_JOB, FAMILY, BAUD,
+           SPEEDUP, LOG, HELP };
     static const option AST[] = {
         {"length", required_argument, nullptr, LENGTH},   {"spacing", required_argument, nullptr, SPACING},
         {"passes", required_argument, nullptr, PASSES},   {"speed", required_argument, nullptr, SPEED},
         {"start", required_argument, nullptr, START},     {"bearing", required_argument, nullptr, BEARING},
         {"quality", required_argument, nullptr, QUALITY}, {"noise", required_argument, nullptr, NOISE},
         {"seed", required_argument, nullptr, SEED},       {"path", required_argument, nullptr, PATH},
-        {"write-job", required_argument, nullptr, WRITE_JOB}, {"help", no_argument, nullptr, HELP},
+        {"write-job", required_argument, nullptr, WRITE_JOB}, {"family", required_argument, nullptr, FAMILY},
+        {"baud", required_argument, nullptr, BAUD},       {"speedup", required_argument, nullptr, SPEEDUP},
+        {"log", required_argument, nullptr, LOG},         {"help", no_argument, nullptr, HELP},
         {nullptr, 0, nullptr, 0}};
     opterr = 0;
     for (int iOption; (iOption = getopt_long(argc, argv, "", AST, nullptr)) != -1;) {
@@ -96,6 +109,19 @@ bool bParse(int argc, char** argv, SOptions& rst, bool& rbHelp, std::string& rst
             break;
         case PATH: rst.strPathFile = optarg; break;
         case WRITE_JOB: rst.strJobDirectory = optarg; break;
+        case FAMILY: {
+            TestSupport::CReceiverScript::EFamily e;
+            bOkay = TestSupport::CReceiverScript::bFamilyOf(optarg, e) && e != TestSupport::CReceiverScript::Silent;
+            rst.strFamily = optarg;
+            break;
+        }
+        case BAUD:
+            bOkay = bReadNumber(optarg, 0.0, 1e6, d) && TestSupport::uiSpeedOfBaud(static_cast<int>(d)) != 0 &&
+                    d == std::floor(d);
+            rst.iBaud = static_cast<int>(d);
+            break;
+        case SPEEDUP: bOkay = bReadNumber(optarg, 1.0, 50.0, rst.dSpeedup); break;
+        case LOG: rst.strLogFile = optarg; break;
         case HELP: rbHelp = true; break;
         default:
             rstrError = std::string("unknown option ") + argv[optind - 1];
@@ -117,10 +143,10 @@ bool bParse(int argc, char** argv, SOptions& rst, bool& rbHelp, std::string& rst
     return true;
 }
 
-int64_t lNowMs()
+int64_t lClockMs(clockid_t iClock)
 {
     timespec st{};
-    clock_gettime(CLOCK_REALTIME, &st);
+    clock_gettime(iClock, &st);
     return static_cast<int64_t>(st.tv_sec) * 1000 + st.tv_nsec / 1000000;
 }
 
@@ -131,40 +157,153 @@ void vSend(int iMaster, const std::string& str)
         std::perror("fieldsim: write");
 }
 
-// Fixes every 100 ms of UTC until SIGTERM or SIGINT. The path's time starts
-// at the first fix; after a stop (SIGSTOP) the next fix is the current one,
-// with no burst of the ones missed.
-int iDrive(const TestSupport::CDrivePath& rclPath, const SOptions& st, int iMaster, int iSlave)
+void vSay(const std::string& str)
 {
-    sigset_t stStop;
-    sigemptyset(&stStop);
-    sigaddset(&stStop, SIGTERM);
-    sigaddset(&stStop, SIGINT);
+    std::fputs(str.c_str(), stdout);
+    std::fflush(stdout);
+}
+
+// The sentence clock: UTC milliseconds that run dSpeedup times faster than
+// the monotonic clock, from the host's UTC at the start.
+class CSentenceClock {
+public:
+    explicit CSentenceClock(double dSpeedup)
+        : m_dSpeedup(dSpeedup), m_lMonoStart(lClockMs(CLOCK_MONOTONIC)), m_lUtcStart(lClockMs(CLOCK_REALTIME))
+    {
+    }
+    int64_t lNow() const
+    {
+        return m_lUtcStart + static_cast<int64_t>(static_cast<double>(lClockMs(CLOCK_MONOTONIC) - m_lMonoStart) * m_dSpeedup);
+    }
+    // Monotonic milliseconds until the sentence time lAt.
+    int64_t lWaitUntil(int64_t lAt) const
+    {
+        return static_cast<int64_t>(std::ceil(static_cast<double>(lAt - lNow()) / m_dSpeedup));
+    }
+
+private:
+    const double m_dSpeedup;
+    const int64_t m_lMonoStart;
+    const int64_t m_lUtcStart;
+};
+
+// With --family: what the configurer writes to the port is heard by the
+// receiver's script; it answers, and tells which sentences are due. At
+// another port speed than the receiver's its bytes arrive garbled.
+class CPortReceiver {
+public:
+    CPortReceiver(const SOptions& st, int iMaster)
+        : m_iMaster(iMaster), m_clScript(eFamily(st.strFamily), st.iBaud)
+    {
+    }
+
+    int iPortBaud() const
+    {
+        termios st{};
+        return ::tcgetattr(m_iMaster, &st) == 0 ? TestSupport::iBaudOfSpeed(::cfgetispeed(&st)) : 0;
+    }
+    void vSendAtItsSpeed(const std::string& str)
+    {
+        if (iPortBaud() == m_clScript.iBaud()) {
+            vSend(m_iMaster, str);
+            return;
+        }
+        std::string strGarbled = str;
+        for (char& c : strGarbled)
+            c = TestSupport::CSimReceiver::cGarble(static_cast<unsigned char>(c), m_uiGarbled++);
+        vSend(m_iMaster, strGarbled);
+    }
+    // Takes what waits on the port and answers it.
+    void vHear(int64_t lNowMs)
+    {
+        char ac[512];
+        for (ssize_t iGot; (iGot = ::read(m_iMaster, ac, sizeof ac)) > 0;) {
+            std::vector<std::string> astrAnswers;
+            (void)m_clScript.bHear(std::string(ac, static_cast<size_t>(iGot)), iPortBaud(), static_cast<long>(lNowMs),
+                                   astrAnswers);
+            for (const std::string& str : astrAnswers)
+                vSendAtItsSpeed(str);
+        }
+    }
+    template <class F> void vForEachDue(int64_t lNowMs, F&& rf) { m_clScript.vForEachDue(static_cast<long>(lNowMs), rf); }
+
+private:
+    static TestSupport::CReceiverScript::EFamily eFamily(const std::string& str)
+    {
+        TestSupport::CReceiverScript::EFamily e = TestSupport::CReceiverScript::Silent;
+        (void)TestSupport::CReceiverScript::bFamilyOf(str, e);
+        return e;
+    }
+
+    const int m_iMaster;
+    TestSupport::CReceiverScript m_clScript;
+    unsigned m_uiGarbled = 0;
+};
+
+// Fixes every 100 ms of sentence time until SIGTERM or SIGINT. The vehicle
+// moves along the path while it is neither at a wait nor at the end; at a
+// wait it stands until SIGUSR1. After a stop (SIGSTOP) the next fix is the
+// current one, with no burst of the ones missed, and the vehicle is where
+// the time since moved it.
+int iDrive(const TestSupport::CDrivePath& rclPath, const std::vector<double>& radWaits, const SOptions& st,
+           int iMaster, int iSlave, int iSignals, FILE* pfLog)
+{
     std::mt19937 clRandom(st.uiSeed);
     std::normal_distribution<double> clNoise(0.0, st.dNoise > 0.0 ? st.dNoise : 1.0);
     const double dSpeed = st.dSpeedKmh / 3.6;
-    std::printf("fieldsim: ready\n");
-    std::fflush(stdout);
+    std::unique_ptr<CPortReceiver> pclReceiver;
+    if (!st.strFamily.empty())
+        pclReceiver = std::make_unique<CPortReceiver>(st, iMaster);
+    const CSentenceClock clClock(st.dSpeedup);
+    vSay("fieldsim: ready\n");
 
-    int64_t lFirst = -1;
-    int64_t lNext = (lNowMs() / L_PERIOD_MS + 1) * L_PERIOD_MS;
+    size_t uiWait = 0;        // the next wait
+    bool bStanding = false;   // at radWaits[uiWait]
+    double dDistance = 0.0;
+    int64_t lLast = -1;       // sentence time of the last fix
+    int64_t lNext = (clClock.lNow() / L_PERIOD_MS + 1) * L_PERIOD_MS;
     bool bEndTold = false;
     for (;;) {
-        const int64_t lNow = lNowMs();
-        if (lNow < lNext) {
-            const int64_t lWait = lNext - lNow;
-            timespec stWait{static_cast<time_t>(lWait / 1000), static_cast<long>(lWait % 1000) * 1000000};
-            if (sigtimedwait(&stStop, nullptr, &stWait) > 0)
-                return 0;
-            continue; // woken early (SIGCONT) or on time: look at the clock again
+        const int64_t lWait = clClock.lWaitUntil(lNext);
+        if (lWait > 0) {
+            pollfd ast[2] = {{iSignals, POLLIN, 0}, {iMaster, POLLIN, 0}};
+            if (::poll(ast, pclReceiver ? 2 : 1, static_cast<int>(std::min<int64_t>(lWait, 1000))) <= 0)
+                continue; // on time, or woken by SIGCONT: look at the clock again
+            if ((ast[0].revents & POLLIN) != 0) {
+                signalfd_siginfo stInfo{};
+                if (::read(iSignals, &stInfo, sizeof stInfo) == static_cast<ssize_t>(sizeof stInfo)) {
+                    if (stInfo.ssi_signo != SIGUSR1)
+                        return 0;
+                    if (bStanding) {
+                        bStanding = false;
+                        ++uiWait;
+                        vSay("fieldsim: going on\n");
+                    } else {
+                        vSay("fieldsim: not waiting\n");
+                    }
+                }
+            }
+            if (pclReceiver && (ast[1].revents & POLLIN) != 0)
+                pclReceiver->vHear(clClock.lNow());
+            continue;
         }
+        const int64_t lNow = clClock.lNow();
         if (lNow - lNext >= L_PERIOD_MS)
             lNext = lNow / L_PERIOD_MS * L_PERIOD_MS; // late: the current fix only
-        if (lFirst < 0)
-            lFirst = lNext;
+        if (lLast >= 0 && !bStanding) {
+            dDistance += dSpeed * static_cast<double>(lNext - lLast) / 1000.0;
+            if (uiWait < radWaits.size() && dDistance >= radWaits[uiWait]) {
+                dDistance = radWaits[uiWait];
+                bStanding = true;
+                vSay("fieldsim: waiting at " + std::to_string(uiWait + 1) + "\n");
+            }
+        } else if (lLast < 0 && uiWait < radWaits.size() && radWaits[uiWait] <= 0.0) {
+            bStanding = true;
+            vSay("fieldsim: waiting at " + std::to_string(uiWait + 1) + "\n");
+        }
+        lLast = lNext;
 
-        const double dDistance = dSpeed * static_cast<double>(lNext - lFirst) / 1000.0;
-        const bool bMoving = dDistance < rclPath.dLength();
+        const bool bMoving = !bStanding && dDistance < rclPath.dLength();
         const TestSupport::SDrivePose stPose = rclPath.stAt(dDistance);
         xy stPoint = stPose.stPoint;
         if (st.dNoise > 0.0) {
@@ -182,10 +321,30 @@ int iDrive(const TestSupport::CDrivePath& rclPath, const SOptions& st, int iMast
         int iUnread = 0;
         if (::ioctl(iSlave, FIONREAD, &iUnread) == 0 && iUnread > I_MAX_UNREAD)
             (void)tcflush(iSlave, TCIFLUSH);
-        vSend(iMaster, strGGA(stFix) + strVTG(stFix) + strZDA(stFix));
-        if (!bMoving && !bEndTold) {
-            std::printf("fieldsim: end of path\n");
-            std::fflush(stdout);
+        std::string strOut;
+        if (pclReceiver) {
+            pclReceiver->vForEachDue(lNext, [&](const std::string& strOutput, long) {
+                if (strOutput == "GPGGA")
+                    strOut += strGGA(stFix);
+                else if (strOutput == "GPVTG")
+                    strOut += strVTG(stFix);
+                else if (strOutput == "GPZDA")
+                    strOut += strZDA(stFix);
+            });
+            pclReceiver->vSendAtItsSpeed(strOut);
+        } else {
+            strOut = strGGA(stFix) + strVTG(stFix) + strZDA(stFix);
+            vSend(iMaster, strOut);
+        }
+        if (pfLog != nullptr && strOut.find("GGA,") != std::string::npos) {
+            timespec stMono{};
+            clock_gettime(CLOCK_MONOTONIC, &stMono);
+            std::fprintf(pfLog, "%lld.%09ld %lld\n", static_cast<long long>(stMono.tv_sec), stMono.tv_nsec,
+                         static_cast<long long>(lNext));
+            std::fflush(pfLog);
+        }
+        if (!bMoving && !bStanding && !bEndTold) {
+            vSay("fieldsim: end of path\n");
             bEndTold = true;
         }
         lNext += L_PERIOD_MS;
@@ -221,8 +380,9 @@ int main(int argc, char** argv)
         return 0;
     }
     std::unique_ptr<TestSupport::CDrivePath> pclPath;
+    std::vector<double> adWaits;
     if (!st.strPathFile.empty()) {
-        pclPath = pclReadPathFile(st, strError);
+        pclPath = pclReadPathFile(st, adWaits, strError);
         if (pclPath == nullptr) {
             std::fprintf(stderr, "fieldsim: %s\n", strError.c_str());
             return 1;
@@ -231,12 +391,23 @@ int main(int argc, char** argv)
         pclPath = std::make_unique<TestSupport::CDrivePath>(stPassPlan(st).clPath());
     }
 
-    // Blocked for good: taken only where the loop waits for them.
-    sigset_t stStop;
-    sigemptyset(&stStop);
-    sigaddset(&stStop, SIGTERM);
-    sigaddset(&stStop, SIGINT);
-    sigprocmask(SIG_BLOCK, &stStop, nullptr);
+    // Blocked for good: read from a signal descriptor where the loop waits.
+    sigset_t stSignals;
+    sigemptyset(&stSignals);
+    sigaddset(&stSignals, SIGTERM);
+    sigaddset(&stSignals, SIGINT);
+    sigaddset(&stSignals, SIGUSR1);
+    sigprocmask(SIG_BLOCK, &stSignals, nullptr);
+    const int iSignals = ::signalfd(-1, &stSignals, SFD_CLOEXEC);
+    if (iSignals < 0) {
+        std::perror("fieldsim: signalfd");
+        return 1;
+    }
+    FILE* pfLog = nullptr;
+    if (!st.strLogFile.empty() && (pfLog = std::fopen(st.strLogFile.c_str(), "we")) == nullptr) {
+        std::fprintf(stderr, "fieldsim: cannot write %s\n", st.strLogFile.c_str());
+        return 1;
+    }
 
     int iMaster = -1, iSlave = -1;
     char acName[256] = {};
@@ -255,7 +426,10 @@ int main(int argc, char** argv)
     (void)fcntl(iMaster, F_SETFD, FD_CLOEXEC);
     (void)fcntl(iSlave, F_SETFD, FD_CLOEXEC);
     std::printf("fieldsim: port %s\n", acName);
-    const int iResult = iDrive(*pclPath, st, iMaster, iSlave);
+    const int iResult = iDrive(*pclPath, adWaits, st, iMaster, iSlave, iSignals, pfLog);
+    if (pfLog != nullptr)
+        std::fclose(pfLog);
+    ::close(iSignals);
     ::close(iSlave);
     ::close(iMaster);
     return iResult;

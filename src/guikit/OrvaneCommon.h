@@ -1,4 +1,5 @@
-// Names shared by the console's screens: the views of the view stack.
+// Names shared by the console's screens: the views of the view stack and
+// the pages of the job view.
 #pragma once
 
 namespace OrvaneCommon {
@@ -13,6 +14,14 @@ enum EViews : int {
     JobView = 5,
     VideoCameraView = 6,
     SwmView = 7,
+};
+
+// The job view's pages: the index in its page stack and the id of the tab
+// that selects it.
+enum EJobPages : int {
+    InvalidJobPage = 0, // an empty page, never selected by a tab
+    AreasPage = 1,
+    ReportsPage = 2,
 };
 
 } // namespace OrvaneCommon

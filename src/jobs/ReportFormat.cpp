@@ -38,6 +38,13 @@ QString clAreaUnit(double dArea, bool bUSUnits)
 
 } // namespace
 
+QDateTime clRecordTime(const timeval& stRecordTime)
+{
+    QDateTime cl = QDateTime::fromSecsSinceEpoch(stRecordTime.tv_sec);
+    cl.setTimeSpec(Qt::UTC);
+    return cl;
+}
+
 QString clDateText(const QDateTime& clDateTime)
 {
     return QLocale().toString(clDateTime.toTimeSpec(Qt::LocalTime).date(), QLocale::ShortFormat);

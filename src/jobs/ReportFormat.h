@@ -11,7 +11,15 @@
 #include <QDateTime>
 #include <QString>
 
+#include <sys/time.h>
+
 namespace ReportFormat {
+
+// A record time as the true instant. Record times are made from the GPS
+// (UTC) date and time of day by a local-time conversion, so their seconds,
+// read as local date and time and relabelled as UTC, give the instant back;
+// the texts below show it in local time.
+QDateTime clRecordTime(const timeval& stRecordTime);
 
 // The date, converted to local time, in the default locale's short format.
 QString clDateText(const QDateTime& clDateTime);

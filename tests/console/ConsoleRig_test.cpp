@@ -121,8 +121,13 @@ TEST(ConsoleRig, FiveVariantsShotAndMenu)
         const int iMasksFrom = iMaskFrames(clRig);
         const int iRecordsFrom = clRig.iProperty("gps.records");
         ASSERT_TRUE(bFixesPass(clRig, 20)); // 2 s at 10 Hz
-        const int iGgas = (clRig.iProperty("gps.records") - iRecordsFrom) / I_RECORDS_PER_FIX;
-        EXPECT_NEAR(iMaskFrames(clRig) - iMasksFrom, iGgas, 3);
+        // A console slowed down (a loaded machine, the sanitizers) may lag a few fixes behind:
+        // its masks catch up, and never outnumber the fixes.
+        const auto iGgas = [&] { return (clRig.iProperty("gps.records") - iRecordsFrom) / I_RECORDS_PER_FIX; };
+        const int iGgasPassed = iGgas();
+        EXPECT_TRUE(bWaitUntil([&] { return iMaskFrames(clRig) - iMasksFrom >= iGgasPassed - 3; }, 20000))
+            << iMaskFrames(clRig) - iMasksFrom << " masks for " << iGgasPassed << " fixes";
+        EXPECT_LE(iMaskFrames(clRig) - iMasksFrom, iGgas() + 3);
 
         // The screenshot button: the screen area's top right corner.
         const int iButton = static_cast<int>(30 * s);

@@ -5,6 +5,7 @@
 // build/<tree>/pictures/console.
 #include "ShellTest.h"
 
+#include "ProbedModules.h"
 #include "QtApp.h"
 
 #include "console/ClearEventLoop.h"
@@ -276,6 +277,7 @@ TEST(MainWindow, DesktopSkinAndPowerOffEntry)
 
         GuiHelpers::vSetScreenType(GuiHelpers::QVga);
         CCurrentModel clModel;
+        TestSupport::vHoldModuleProbes();
         CMainWindow clWindow;
         clWindow.show();
         EXPECT_EQ(iExec([&] { vChooseFromContextMenu(clWindow); }), 0);

@@ -13,6 +13,7 @@
 #include "GuidanceDrive.h"
 #include "LocalPlane.h"
 #include "Process.h"
+#include "ReaderPrograms.h"
 #include "TextFile.h"
 
 #include "fielddata/AgPoint.h"
@@ -70,17 +71,6 @@ CDrivePath clJobPath()
     cl.vStraight(0.3, I_SINGLE);                            // one fix only
     cl.vStraight(30.0, I_OFF);
     return cl;
-}
-
-// ogrinfo of the system (gdal-bin); "" when it is not installed.
-std::string strOgrinfo()
-{
-    const char* pcPath = std::getenv("PATH");
-    std::stringstream clDirs(pcPath != nullptr ? pcPath : "/usr/bin");
-    for (std::string strDir; std::getline(clDirs, strDir, ':');)
-        if (!strDir.empty() && ::access((strDir + "/ogrinfo").c_str(), X_OK) == 0)
-            return strDir + "/ogrinfo";
-    return "";
 }
 
 // One feature as ogrinfo prints it.
@@ -263,7 +253,7 @@ protected:
 
 TEST_F(ExportScenario, ReadBackByLibkmlAndGdal)
 {
-    const std::string strOgr = strOgrinfo();
+    const std::string strOgr = strFindProgram("ogrinfo");
     ASSERT_FALSE(strOgr.empty()) << "ogrinfo not found: install gdal-bin (run.sh lists it)";
 
     std::vector<const CPolylineRecord*> apclRecords;

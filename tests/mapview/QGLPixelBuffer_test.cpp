@@ -3,6 +3,8 @@
 // from -displayfd, its own cookie file in a temporary folder), run Qt's
 // offscreen platform on it (GLX) and stop the server when the process ends.
 // Without Xvfb or GL they skip. The pictures go to tests/mapview/shots/.
+// They run with leak checking: every module of the GL stack is kept loaded
+// until LeakSanitizer reports, so the suppressions can name it.
 #include "mapview/QGLPixelBuffer.h"
 
 #include <QApplication>
@@ -12,18 +14,23 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 
+#include "LoadedLibraries.h"
 #include "MapPictures.h"
 #include "Process.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
+#include <string>
 #include <sys/prctl.h>
+#include <vector>
 
 namespace {
 
@@ -160,6 +167,8 @@ public:
 
     void TearDown() override
     {
+        if (m_pclApp)
+            vKeepLoadedLibraries();
         m_pclApp.reset();
         m_pclServer.reset();
     }
@@ -283,6 +292,66 @@ TEST(QGLPixelBufferWithoutGL, GainContextIsFalse)
     const SChildResult st = clChild.stWait();
     EXPECT_EQ(st.iExitStatus, 0) << st.strErr;
     EXPECT_EQ(st.strOut, "gain 0, size 0x0, image none, created a null image\n") << st.strErr;
+}
+
+// LeakSanitizer reports after the static destructors, when Qt has unloaded
+// its plugins and the GL driver its modules. Kept loaded, every library the
+// GL stack had mapped is still there then, so a leak made in one of them has
+// a module name that the suppressions match. A child records what was loaded
+// as the application goes and looks again from a handler that runs just
+// before the report: after every clean-up of Qt and the driver. The child
+// that kept them then ends through the report (in the sanitizer tree it
+// fails on any leak left unmatched); the other ends there.
+std::vector<std::string> g_astrAtTearDown;
+bool g_bKept = false;
+
+TEST(QGLPixelBufferLeakReport, EveryModuleOfTheGLStackIsLoadedAtTheReport)
+{
+    if (QCoreApplication::instance() != nullptr)
+        GTEST_SKIP() << "needs a process without a Qt application (run it alone)";
+    CPrivateXServer clServer;
+    if (!clServer.strError().empty())
+        GTEST_SKIP() << "no private X server: " << clServer.strError();
+    for (const bool bKeep : {false, true}) {
+        CChild clChild([&clServer, bKeep] {
+            g_bKept = bKeep;
+            std::atexit([] {
+                for (const std::string& str : g_astrAtTearDown)
+                    if (!bLibraryLoaded(str))
+                        std::printf("gone: %s\n", str.c_str());
+                std::fflush(stdout);
+                if (!g_bKept)
+                    ::_exit(0);
+            });
+            ::setenv("DISPLAY", clServer.strDisplay().c_str(), 1);
+            ::setenv("XAUTHORITY", clServer.strAuthFile().c_str(), 1);
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            int iArgc = 1;
+            char acName[] = "orvane-test";
+            char* apcArgv[] = {acName, nullptr};
+            auto pclApp = std::make_unique<QApplication>(iArgc, apcArgv);
+            {
+                CQGLPixelBuffer clBuffer(16, 16, false, true);
+                if (!clBuffer.GainContext())
+                    return 3;
+                clBuffer.CreateImage();
+                clBuffer.ReleaseContext();
+            }
+            g_astrAtTearDown = astrLoadedLibraries();
+            if (bKeep)
+                vKeepLoadedLibraries();
+            pclApp.reset();
+            return 0;
+        });
+        const SChildResult st = clChild.stWait();
+        if (st.iExitStatus == 3)
+            GTEST_SKIP() << "Qt's offscreen platform makes no GL context here";
+        EXPECT_EQ(st.iExitStatus, 0) << st.strErr;
+        if (bKeep)
+            EXPECT_EQ(st.strOut, "") << "unloaded before the report although kept";
+        else
+            std::printf("Not kept, unloaded before the report:\n%s", st.strOut.c_str());
+    }
 }
 
 // Both formats clear to the field colour with an orange lower-left quarter;

@@ -1,6 +1,8 @@
 // fieldsim as a receiver: its sentences decode with the relay's decoders at
-// 10 Hz, a path file is followed within a centimetre, the job it writes
-// loads with the job file readers, and bad options are refused.
+// 10 Hz, a path file is followed within a centimetre, waits stand until the
+// signal while sentence time runs faster, the receiver setup configures it
+// as its family, the job it writes loads with the job file readers, and bad
+// options are refused.
 #include "BoardRoot.h"
 #include "DrivePath.h"
 #include "Process.h"
@@ -23,6 +25,8 @@
 #include <cmath>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
+#include <csignal>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -109,6 +113,15 @@ public:
     }
     bool bReady() const { return m_pclPort != nullptr && m_pclPort->bOpen(); }
     CProcess& rclProcess() { return m_clProcess; }
+    CPortReader& rclPort() { return *m_pclPort; }
+    // The next whole fix, past a line cut by bytes the port dropped.
+    bool bNextWholeFix(SDecoded& rst)
+    {
+        for (int i = 0; i < 6; ++i)
+            if (bNextFix(rst))
+                return true;
+        return false;
+    }
 
     // The next GGA, VTG and ZDA in that order, each with a good checksum.
     bool bNextFix(SDecoded& rst)
@@ -222,6 +235,118 @@ TEST(FieldSim, PathFileFollowedWithinACentimetre)
     EXPECT_TRUE(clSim.rclProcess().bWaitForOutput("fieldsim: end of path"));
 }
 
+// A plan that starts with a wait: the vehicle stands until SIGUSR1, drives to
+// the next wait and stands there, then to the end. Sentence times keep their
+// 10 Hz steps while they are written four times faster than real time, and
+// the log holds the monotonic time of each GGA.
+TEST(FieldSim, WaitsStandUntilTheSignalWhileSentenceTimeRunsFaster)
+{
+    CBoardRoot clRoot;
+    const std::string strFile = clRoot.strPath("/plan.txt"), strLog = clRoot.strPath("/gga.log");
+    std::ofstream(strFile) << "start 50.001 8.501\nbearing 90\nwait\nstraight 3\nwait   # halfway\nstraight 2\n";
+    CDrivePath clPath(stPlane(50.001, 8.501), dRadians(90.0));
+    clPath.vStraight(5.0, 0);
+
+    CFieldSim clSim({"--path", strFile, "--speed", "36", "--speedup", "4", "--log", strLog});
+    ASSERT_TRUE(clSim.bReady()) << clSim.rclProcess().strOutput();
+    ASSERT_TRUE(clSim.rclProcess().bWaitForOutput("fieldsim: waiting at 1"));
+    const auto fDistance = [&](const SDecoded& rst) {
+        const xy stAt = stPlane(rst.stGGA.dLatitude, rst.stGGA.dLongitude);
+        const xy& rstStart = clPath.stAt(0.0).stPoint;
+        EXPECT_NEAR(stAt.y, rstStart.y, 0.01);
+        return stAt.x - rstStart.x;
+    };
+    SDecoded st{};
+    int64_t lPrevious = -1;
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_TRUE(clSim.bNextWholeFix(st)) << st.astrLines.back();
+        EXPECT_EQ(st.stVTG.dSpeed, 0.0);
+        EXPECT_NEAR(fDistance(st), 0.0, 0.01);
+        if (lPrevious >= 0) {
+            EXPECT_GT(lMsOfDay(st.stGGA), lPrevious);
+            EXPECT_EQ((lMsOfDay(st.stGGA) - lPrevious) % 100, 0);
+        }
+        lPrevious = lMsOfDay(st.stGGA);
+    }
+
+    // Each wait ends with one signal; the vehicle stops exactly at the next.
+    for (const auto& rst : {std::make_pair("fieldsim: waiting at 2", 3.0), std::make_pair("fieldsim: end of path", 5.0)}) {
+        ::kill(clSim.rclProcess().iPid(), SIGUSR1);
+        ASSERT_TRUE(clSim.rclProcess().bWaitForOutput(rst.first));
+        bool bMoved = false;
+        for (int i = 0; i < 200; ++i) {
+            ASSERT_TRUE(clSim.bNextWholeFix(st)) << st.astrLines.back();
+            bMoved = bMoved || st.stVTG.dSpeed > 0.0;
+            if (bMoved && st.stVTG.dSpeed == 0.0)
+                break;
+        }
+        EXPECT_TRUE(bMoved);
+        EXPECT_EQ(st.stVTG.dSpeed, 0.0);
+        EXPECT_NEAR(fDistance(st), rst.second, 0.01) << rst.first;
+    }
+    ::kill(clSim.rclProcess().iPid(), SIGUSR1);
+    EXPECT_TRUE(clSim.rclProcess().bWaitForOutput("fieldsim: not waiting"));
+    EXPECT_EQ(clSim.rclProcess().iStop(), 0);
+
+    // Monotonic seconds and sentence milliseconds of each GGA: four times faster.
+    std::ifstream clLog(strLog);
+    std::vector<std::pair<double, int64_t>> astTimes;
+    double dMono = 0.0;
+    long long llUtc = 0;
+    while (clLog >> dMono >> llUtc)
+        astTimes.emplace_back(dMono, llUtc);
+    ASSERT_GT(astTimes.size(), 40u);
+    for (size_t ui = 1; ui < astTimes.size(); ++ui)
+        EXPECT_EQ((astTimes[ui].second - astTimes[ui - 1].second) % 100, 0);
+    const double dRatio = static_cast<double>(astTimes.back().second - astTimes.front().second) / 1000.0 /
+        (astTimes.back().first - astTimes.front().first);
+    EXPECT_NEAR(dRatio, 4.0, 0.3);
+}
+
+// The receiver setup finds the simulator as its family and asks for GGA and
+// VTG at 10 Hz: V1 takes it, JSeries and Novatel are sent their 5 Hz at
+// most. Until then the receiver sends them once a second.
+TEST(FieldSim, ConfiguredByTheReceiverSetupAsItsFamily)
+{
+    const struct {
+        const char* pcFamily;
+        int iPeriodMs;
+    } AST[] = {{"JSeries", 200}, {"V1", 100}, {"Novatel", 200}};
+    for (const auto& rst : AST) {
+        SCOPED_TRACE(rst.pcFamily);
+        CBoardRoot clRoot;
+        CFieldSim clSim({"--family", rst.pcFamily});
+        ASSERT_TRUE(clSim.bReady()) << clSim.rclProcess().strOutput();
+        const std::string& strOut = clSim.rclProcess().strOutput();
+        const size_t uiPort = strOut.find("fieldsim: port ") + 15;
+        ::setenv("LIBKESTRANE_COM0", strOut.substr(uiPort, strOut.find('\n', uiPort) - uiPort).c_str(), 1);
+        const SChildResult stRun =
+            stRunProgram(strBinaryDir() + "/tools/rxsetup/rxsetup", {"-F", "10", "-v", "-V", "10", "/dev/ttymxc0"});
+        ::unsetenv("LIBKESTRANE_COM0");
+        EXPECT_EQ(stRun.iExitStatus, 0) << stRun.strErr;
+        EXPECT_NE(stRun.strOut.find(std::string("Initializing ") + rst.pcFamily + " receiver"), std::string::npos)
+            << stRun.strOut;
+
+        std::map<std::string, std::vector<int64_t>> mapTimes;
+        while (mapTimes["GPGGA"].size() < 12) {
+            const std::string str = clSim.rclPort().strLine();
+            ASSERT_NE(str, "");
+            if (!ProcessData::bHasValidChecksum(str))
+                continue;
+            const std::string strTag = str.substr(1, 5);
+            if (strTag == "GPGGA")
+                mapTimes[strTag].push_back(lMsOfDay(DecodeNMEA::stDecodeGGA(aclFields(str))));
+            else
+                mapTimes[strTag].push_back(0);
+        }
+        const std::vector<int64_t>& alGGA = mapTimes["GPGGA"];
+        for (size_t ui = 2; ui < alGGA.size(); ++ui) // the first may be of the rate before
+            EXPECT_EQ(alGGA[ui] - alGGA[ui - 1], rst.iPeriodMs);
+        EXPECT_GE(mapTimes["GPVTG"].size() + 1, alGGA.size());
+        EXPECT_EQ(mapTimes.count("GPZDA"), 0u);
+    }
+}
+
 TEST(FieldSim, WrittenJobLoadsWithTheReaders)
 {
     CBoardRoot clRoot;
@@ -270,6 +395,9 @@ TEST(FieldSim, RefusesBadOptionsAndPathFiles)
         {{"--start", "95,8"}, 2, "bad value for --start"},
         {{"--passes", "1.5"}, 2, "bad value for --passes"},
         {{"--quality", "x"}, 2, "bad value for --quality"},
+        {{"--family", "Garmin"}, 2, "bad value for --family: Garmin"},
+        {{"--baud", "12345"}, 2, "bad value for --baud"},
+        {{"--speedup", "0.5"}, 2, "bad value for --speedup"},
         {{"--fast"}, 2, "unknown option --fast"},
         {{"north"}, 2, "unexpected argument north"},
         {{"--path", strBad, "--write-job", clRoot.strRoot()}, 2, "--write-job writes the field of the passes"},

@@ -96,41 +96,56 @@ public:
         if (m_iPid <= 0)
             return -1;
         ::kill(m_iPid, SIGTERM);
-        int iStatus = 0;
-        ::waitpid(m_iPid, &iStatus, 0);
-        m_iPid = -1;
-        return WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+        return iReap();
     }
 
-    // Sends the signal and waits up to iTimeoutMs for the program to end
-    // (its output read to the end meanwhile); then the exit status as iStop
-    // gives it. A program still there then is killed: -1.
+    // Waits at most iTimeoutMs for the program to end by itself (the end of
+    // its output comes when it exits); its exit status as iStop gives it, or
+    // I_STILL_RUNNING, and then it is killed.
+    static constexpr int I_STILL_RUNNING = -2;
+    int iWaitForExit(int iTimeoutMs)
+    {
+        if (m_iPid <= 0)
+            return -1;
+        const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(iTimeoutMs);
+        while (m_iOut >= 0) {
+            const auto lLeft =
+                std::chrono::duration_cast<std::chrono::milliseconds>(tEnd - std::chrono::steady_clock::now()).count();
+            pollfd st{m_iOut, POLLIN, 0};
+            if (lLeft <= 0 || (::poll(&st, 1, static_cast<int>(lLeft)) < 0 && errno != EINTR)) {
+                ::kill(m_iPid, SIGKILL);
+                iReap();
+                return I_STILL_RUNNING;
+            }
+            if (st.revents != 0 && !bReadSome(m_iOut, m_strOut)) {
+                ::close(m_iOut);
+                m_iOut = -1;
+            }
+        }
+        return iReap();
+    }
+
+    // Sends the signal and waits up to iTimeoutMs for the program to end;
+    // then the exit status as iStop gives it. A program still there then is
+    // killed: -1.
     int iStopWith(int iSignal, int iTimeoutMs)
     {
         if (m_iPid <= 0)
             return -1;
         ::kill(m_iPid, iSignal);
-        const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(iTimeoutMs);
-        while (m_iOut >= 0) {
-            const auto lLeft =
-                std::chrono::duration_cast<std::chrono::milliseconds>(tEnd - std::chrono::steady_clock::now()).count();
-            if (lLeft <= 0) {
-                ::kill(m_iPid, SIGKILL);
-                break;
-            }
-            pollfd st{m_iOut, POLLIN, 0};
-            if (::poll(&st, 1, static_cast<int>(lLeft)) > 0 && !bReadSome(m_iOut, m_strOut)) {
-                ::close(m_iOut);
-                m_iOut = -1;
-            }
-        }
+        const int iStatus = iWaitForExit(iTimeoutMs);
+        return iStatus == I_STILL_RUNNING ? -1 : iStatus;
+    }
+
+private:
+    int iReap()
+    {
         int iStatus = 0;
         ::waitpid(m_iPid, &iStatus, 0);
         m_iPid = -1;
         return WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
     }
 
-private:
     pid_t m_iPid = -1;
     int m_iOut = -1;
     std::string m_strOut;
@@ -262,6 +277,14 @@ public:
     {
         char c;
         return ::read(m_aiFd[0], &c, 1) == 1;
+    }
+    // The end a waiter polls (readable once open), and closing it (a write
+    // then meets a pipe nobody reads).
+    int iWaitFd() const { return m_aiFd[0]; }
+    void vCloseWaitEnd()
+    {
+        ::close(m_aiFd[0]);
+        m_aiFd[0] = -1;
     }
 
 private:

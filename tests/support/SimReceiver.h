@@ -16,6 +16,7 @@
 // it was told.
 #pragma once
 
+#include "ReceiverScript.h"
 #include "core/NMEAStuff.h"
 
 #include <atomic>
@@ -134,10 +135,7 @@ public:
     }
 
     // "$" + body + "*hh" + CR LF with the body's checksum.
-    static std::string strSentence(const std::string& strBody)
-    {
-        return "$" + strBody + "*" + NMEAStuff::clChecksumText("$" + strBody) + "\r\n";
-    }
+    static std::string strSentence(const std::string& strBody) { return CReceiverScript::strSentence(strBody); }
 
     // A fixed scramble of the n-th garbled byte: any value can come out.
     static char cGarble(unsigned char uc, unsigned uiNth)
@@ -153,39 +151,14 @@ private:
     std::string m_strPort;
 };
 
-// The termios code of a baud rate and back (0 for a rate not in the table).
-inline speed_t uiSpeedOfBaud(int iBaud)
-{
-    switch (iBaud) {
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    default: return 0;
-    }
-}
-inline int iBaudOfSpeed(speed_t uiSpeed)
-{
-    for (const int iBaud : {4800, 9600, 19200, 38400, 57600, 115200})
-        if (uiSpeedOfBaud(iBaud) == uiSpeed)
-            return iBaud;
-    return 0;
-}
-
 // A receiver of one family on a pty, run by its own thread until destroyed.
 //
 // It hears a command only while the port's speed is its own; at another
 // speed the bytes are garbage to it and the line they fall in is lost. Each
-// command it took is recorded with the speed and the time it came (a
-// Novatel binary frame as its bytes in hex, "01 6E 91 01 40 41 01"). It
-// sends GGA and VTG once a second until told otherwise, and afterwards each
-// sentence at the period it was given: V1 "LOG name ONTIME s" / "UNLOG name",
-// JSeries "$JASC,name,rate" (",0" off, ",.2"), Novatel "$PMCAG,005,..." ("999"
-// 5 Hz, "001" 1 Hz, "000" off). Sentence times step by the period from
-// 12:00:00 on the receiver's clock. The answers to the probes are: V1 "<OK",
-// JSeries "$>JAPP,...", Novatel "$PMCAG,908,...".
+// command it took is recorded with the speed and the time it came. What it
+// answers and the rates it sends at are those of CReceiverScript
+// (ReceiverScript.h); sentence times step by the period from 12:00:00 on the
+// receiver's clock.
 //
 // The answer styles stand for faulty receivers: garbage, NUL bytes or lines
 // over 200 bytes in place of the answers, answers cut in two with a pause
@@ -193,17 +166,14 @@ inline int iBaudOfSpeed(speed_t uiSpeed)
 // when it hears its n-th line (vSetUnplugAfter).
 class CScriptedReceiver {
 public:
-    enum EFamily { Silent, V1, JSeries, Novatel };
+    enum EFamily { Silent = CReceiverScript::Silent, V1 = CReceiverScript::V1, JSeries = CReceiverScript::JSeries,
+                   Novatel = CReceiverScript::Novatel };
     enum EAnswerStyle { Normal, Garbage, NulBytes, LongLines, Split, ByteByByte };
-
-    struct SCommand {
-        std::string strText; // the line without CR LF
-        int iBaud;           // the speed it came at
-        long lMs;            // when it came, ms since the receiver started
-    };
+    using SCommand = CReceiverScript::SCommand;
 
     explicit CScriptedReceiver(EFamily eFamily, int iBaud = 19200)
-        : m_clLine(uiSpeedOfBaud(iBaud)), m_eFamily(eFamily), m_iBaud(iBaud), m_tStart(std::chrono::steady_clock::now())
+        : m_clLine(uiSpeedOfBaud(iBaud)), m_clScript(static_cast<CReceiverScript::EFamily>(eFamily), iBaud),
+          m_tStart(std::chrono::steady_clock::now())
     {
         if (!m_clLine.bOpen())
             return;
@@ -211,10 +181,6 @@ public:
         // A full input queue loses bytes, as a UART overrun does, instead of
         // stopping the receiver.
         ::fcntl(m_clLine.iMasterFd(), F_SETFL, ::fcntl(m_clLine.iMasterFd(), F_GETFL) | O_NONBLOCK);
-        if (eFamily != Silent) {
-            m_mapPeriods["GPGGA"] = 1000;
-            m_mapPeriods["GPVTG"] = 1000;
-        }
         m_clThread = std::thread([this] { vRun(); });
     }
     ~CScriptedReceiver()
@@ -247,13 +213,13 @@ public:
     void vSetUnplugAfter(int iLines)
     {
         std::lock_guard<std::mutex> cl(m_clMutex);
-        m_iUnplugAfter = iLines;
+        m_clScript.vSetLineLimit(iLines);
     }
 
     std::vector<SCommand> astCommands() const
     {
         std::lock_guard<std::mutex> cl(m_clMutex);
-        return m_astCommands;
+        return m_clScript.astCommands();
     }
     std::vector<std::string> astrCommands() const
     {
@@ -271,7 +237,7 @@ public:
     int iBaud() const
     {
         std::lock_guard<std::mutex> cl(m_clMutex);
-        return m_iBaud;
+        return m_clScript.iBaud();
     }
     // The speed the program set on the port (baud, 0 when unplugged).
     int iPortBaud() const
@@ -283,11 +249,7 @@ public:
     int iPeriodMs(const std::string& strSentence) const
     {
         std::lock_guard<std::mutex> cl(m_clMutex);
-        int iMs = 0;
-        for (const auto& rcl : m_mapPeriods)
-            if (strOutputOf(rcl.first) == strSentence && rcl.second > 0)
-                iMs = iMs == 0 ? rcl.second : std::min(iMs, rcl.second);
-        return iMs;
+        return m_clScript.iPeriodMs(strSentence);
     }
     bool bUnplugged() const
     {
@@ -309,7 +271,7 @@ public:
         const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(iTimeoutMs);
         while (std::chrono::steady_clock::now() < tEnd) {
             int iWaiting = 0;
-            if (bUnpluggedNow() || (::ioctl(m_clLine.iMasterFd(), FIONREAD, &iWaiting) == 0 && iWaiting == 0))
+            if (bUnplugged() || (::ioctl(m_clLine.iMasterFd(), FIONREAD, &iWaiting) == 0 && iWaiting == 0))
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -320,7 +282,7 @@ public:
     }
 
     // The sentences it sends for a log name.
-    static std::string strOutputOf(const std::string& strLog) { return strLog == "GPGGALONG" ? "GPGGA" : strLog; }
+    static std::string strOutputOf(const std::string& strLog) { return CReceiverScript::strOutputOf(strLog); }
 
 private:
     struct SPending {
@@ -338,12 +300,12 @@ private:
     {
         while (!m_bStop) {
             pollfd st{m_clLine.iMasterFd(), POLLIN, 0};
-            if (!bUnpluggedNow() && ::poll(&st, 1, 5) > 0 && (st.revents & POLLIN) != 0) {
+            if (!bUnplugged() && ::poll(&st, 1, 5) > 0 && (st.revents & POLLIN) != 0) {
                 char ac[512];
                 const ssize_t iGot = ::read(st.fd, ac, sizeof ac);
                 if (iGot > 0)
                     vHear(std::string(ac, static_cast<size_t>(iGot)));
-            } else if (bUnpluggedNow()) {
+            } else if (bUnplugged()) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
             vSendDue();
@@ -351,149 +313,21 @@ private:
         }
     }
 
-    bool bUnpluggedNow() const
-    {
-        std::lock_guard<std::mutex> cl(m_clMutex);
-        return m_bUnplugged;
-    }
-
     void vHear(const std::string& strBytes)
     {
         std::lock_guard<std::mutex> cl(m_clMutex);
         m_strHeard += strBytes;
-        if (m_eFamily == Silent)
-            return;
-        if (iBaudOfSpeed(m_clLine.uiPortSpeed()) != m_iBaud) {
-            // Garbage to this receiver: the line it fell in is lost.
-            m_strPartial.clear();
-            m_strFrame.clear();
-            return;
-        }
-        for (const char c : strBytes)
-            vHearByte(c);
-    }
-
-    void vHearByte(char c)
-    {
         if (m_bUnplugged)
             return;
-        const unsigned char uc = static_cast<unsigned char>(c);
-        if (!m_strFrame.empty() || (m_eFamily == Novatel && m_strPartial.empty() && uc == 0x01)) {
-            m_strFrame += c;
-            vFrameByte();
-            return;
-        }
-        if (c != '\n') {
-            if (c != '\r')
-                m_strPartial += c;
-            return;
-        }
-        const std::string strLine = m_strPartial;
-        m_strPartial.clear();
-        if (strLine.empty())
-            return;
-        m_astCommands.push_back({strLine, m_iBaud, lNowMs()});
-        if (m_iUnplugAfter > 0 && static_cast<int>(m_astCommands.size()) >= m_iUnplugAfter) {
+        std::vector<std::string> astrAnswers;
+        const bool bGoesOn = m_clScript.bHear(strBytes, iBaudOfSpeed(m_clLine.uiPortSpeed()), lNowMs(), astrAnswers);
+        m_clLine.vSetSpeed(uiSpeedOfBaud(m_clScript.iBaud()));
+        for (const std::string& str : astrAnswers)
+            vAnswer(str);
+        if (!bGoesOn) {
             m_clLine.vUnplug();
             m_bUnplugged = true;
-            return;
         }
-        if (m_eFamily == V1)
-            vTakeV1(strLine);
-        else if (m_eFamily == JSeries)
-            vTakeJSeries(strLine);
-        else
-            vTakeNovatel(strLine);
-    }
-
-    // 0x01, id, 255 - id, n, n bytes, 16-bit sum: recorded as hex.
-    void vFrameByte()
-    {
-        const size_t uiSize = m_strFrame.size();
-        if (uiSize == 3 && static_cast<unsigned char>(m_strFrame[1]) + static_cast<unsigned char>(m_strFrame[2]) != 255) {
-            m_strPartial = m_strFrame; // not a frame after all
-            m_strFrame.clear();
-            return;
-        }
-        if (uiSize < 4 || uiSize < static_cast<unsigned char>(m_strFrame[3]) + 6u)
-            return;
-        std::string strHex;
-        unsigned uiSum = 0;
-        for (size_t ui = 0; ui < uiSize; ++ui) {
-            char ac[4];
-            std::snprintf(ac, sizeof ac, ui == 0 ? "%02X" : " %02X", static_cast<unsigned char>(m_strFrame[ui]));
-            strHex += ac;
-            if (ui + 2 < uiSize)
-                uiSum += static_cast<unsigned char>(m_strFrame[ui]);
-        }
-        const unsigned uiGot = static_cast<unsigned char>(m_strFrame[uiSize - 2]) |
-            (static_cast<unsigned>(static_cast<unsigned char>(m_strFrame[uiSize - 1])) << 8);
-        m_astCommands.push_back({(uiGot == (uiSum & 0xFFFFu) ? "" : "BAD ") + strHex, m_iBaud, lNowMs()});
-        m_strFrame.clear();
-    }
-
-    void vTakeV1(const std::string& strLine)
-    {
-        char acName[32] = {};
-        char acPeriod[32] = {};
-        int iBaud = 0;
-        if (strLine == "log version once") {
-            vAnswer("<OK\r\n[COM1] V1 SIM 1.0\r\n");
-        } else if (std::sscanf(strLine.c_str(), "COM %d", &iBaud) == 1 && uiSpeedOfBaud(iBaud) != 0) {
-            m_iBaud = iBaud;
-            m_clLine.vSetSpeed(uiSpeedOfBaud(iBaud));
-        } else if (std::sscanf(strLine.c_str(), "LOG %31s ONTIME %31s", acName, acPeriod) == 2) {
-            char* pcEnd = nullptr;
-            const double dSeconds = std::strtod(acPeriod, &pcEnd);
-            if (*pcEnd == '\0' && std::isfinite(dSeconds) && dSeconds > 0.0)
-                vSetPeriod(acName, static_cast<int>(std::lround(dSeconds * 1000.0)));
-        } else if (std::sscanf(strLine.c_str(), "UNLOG %31s", acName) == 1) {
-            vSetPeriod(acName, 0);
-        }
-    }
-
-    void vTakeJSeries(const std::string& strLine)
-    {
-        char acName[32] = {};
-        char acRate[32] = {};
-        if (strLine == "$JAPP") {
-            vAnswer("$>JAPP,WAAS,DIFX\r\n");
-        } else if (std::sscanf(strLine.c_str(), "$JASC,%31[^,],%31s", acName, acRate) == 2) {
-            const std::string strRate = acRate;
-            if (strRate == ".2")
-                vSetPeriod(acName, 5000);
-            else if (strRate == "0")
-                vSetPeriod(acName, 0);
-            else if (strRate == "1" || strRate == "5" || strRate == "10" || strRate == "20")
-                vSetPeriod(acName, 1000 / std::atoi(acRate));
-        }
-    }
-
-    void vTakeNovatel(const std::string& strLine)
-    {
-        if (strLine == "$PMCAG,004,908*5D") {
-            vAnswer(CSimReceiver::strSentence("PMCAG,908,SIM NOVATEL 1.0"));
-            return;
-        }
-        const size_t uiStar = strLine.rfind('*');
-        if (strLine.rfind("$PMCAG,005,0,", 0) != 0 || uiStar == std::string::npos ||
-            strLine.substr(uiStar + 1) != NMEAStuff::clChecksumText(strLine))
-            return;
-        char aac[5][4] = {};
-        if (std::sscanf(strLine.c_str(), "$PMCAG,005,0,GGA,%3[0-9],GSA,%3[0-9],GSV,%3[0-9],VTG,%3[0-9],ZDA,%3[0-9]*",
-                        aac[0], aac[1], aac[2], aac[3], aac[4]) != 5)
-            return;
-        const char* const apcNames[] = {"GPGGA", "GPGSA", "GPGSV", "GPVTG", "GPZDA"};
-        for (int i = 0; i < 5; ++i) {
-            const std::string strCode = aac[i];
-            vSetPeriod(apcNames[i], strCode == "000" ? 0 : strCode == "999" ? 200 : 1000);
-        }
-    }
-
-    void vSetPeriod(const std::string& strLog, int iMs)
-    {
-        m_mapPeriods[strLog] = iMs;
-        m_mapNextDue[strLog] = iMs > 0 ? (lNowMs() / iMs + 1) * iMs : 0;
     }
 
     // The answer in the current style.
@@ -529,7 +363,7 @@ private:
         }
     }
 
-    std::string strSentenceFor(const std::string& strOutput, long lAtMs) const
+    static std::string strSentenceFor(const std::string& strOutput, long lAtMs)
     {
         const long lHundredths = 12L * 360000 + lAtMs / 10;
         char acTime[16];
@@ -560,21 +394,15 @@ private:
             strOut += m_astPending.front().strBytes;
             m_astPending.erase(m_astPending.begin());
         }
-        for (auto& rcl : m_mapPeriods) {
-            if (rcl.second <= 0)
-                continue;
-            long& rlDue = m_mapNextDue[rcl.first];
-            for (; rlDue <= lNow; rlDue += rcl.second)
-                if (rlDue + rcl.second > lNow) // skipped beats are lost
-                    strOut += strSentenceFor(strOutputOf(rcl.first), rlDue);
-        }
+        m_clScript.vForEachDue(lNow, [&](const std::string& strOutput, long lDueMs) {
+            strOut += strSentenceFor(strOutput, lDueMs);
+        });
         if (!strOut.empty())
             m_clLine.bSend(strOut);
     }
 
     CSimReceiver m_clLine;
-    const EFamily m_eFamily;
-    int m_iBaud;
+    CReceiverScript m_clScript;
     const std::chrono::steady_clock::time_point m_tStart;
     mutable std::mutex m_clMutex;
     std::atomic<bool> m_bStop{false};
@@ -584,16 +412,9 @@ private:
     EAnswerStyle m_eStyle = Normal;
     size_t m_uiSplitAt = 0;
     int m_iSplitPauseMs = 0;
-    int m_iUnplugAfter = 0;
     bool m_bUnplugged = false;
     unsigned m_uiGarbage = 0;
-
     std::string m_strHeard;
-    std::string m_strPartial;
-    std::string m_strFrame;
-    std::vector<SCommand> m_astCommands;
-    std::map<std::string, int> m_mapPeriods;  // log name -> period in ms (0 off)
-    std::map<std::string, long> m_mapNextDue; // ms since the start
     std::vector<SPending> m_astPending;
 };
 

@@ -7,6 +7,8 @@
 // the signaller, the data controller, the output drivers) is destroyed
 // before it. After the event loop the module glue goes first, then the model,
 // then the main window, then the job's data sets.
+#include "ConsoleViews.h"
+
 #include "console/ClearEventLoop.h"
 #include "console/ExitSequence.h"
 #include "console/GuidanceArbitrator.h"
@@ -188,7 +190,9 @@ int main(int argc, char** argv)
         (void)EglHelper::init();
         ipu_blending_enable();
     }
-    // 20. The views, the job data and the first view.
+    // 20. The views (the screens from the console's view factory), the job data and the first view.
+    static CConsoleViewFactory s_clViews; // outlives the view stack
+    IViewFactory::vInstall(&s_clViews);
     pclMainWindow->vReadyToRun();
     // 21. Framebuffer map view: blending once more.
     if (bFramebufferMapView())
