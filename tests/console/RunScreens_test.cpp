@@ -32,6 +32,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -446,6 +447,41 @@ TEST(Buttons, APlusWritesItsSaveLineToStandardOutput)
         ::testing::internal::CaptureStdout();
         vTap(pcl->pclGetButton(CMapViewGui::I_A_PLUS));
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), "$PVLT,DBG,Save new guideline succeeded 1\n");
+    });
+}
+
+TEST(Buttons, CircleMarkedStoredAndCancelledBack)
+{
+    vExpectInChild([] {
+        CScreensRig clRig;
+        CMapViewGui* pcl = clRig.pclRealtime();
+        emit pcl->pclGetPatternMenu()->ChangeGuidancePattern(Guidance::I_PATTERN_CIRCLE);
+        vAcceptableGps(clRig);
+        CConsoleLog clLog;
+        vTap(pcl->pclGetButton(CMapViewGui::I_MARK_A));
+        EXPECT_TRUE(clRig.rclModel().bCollectingGuideline(Guidance::I_PATTERN_CIRCLE));
+        EXPECT_FALSE(pcl->clLowMemoryTimer().bIsActive()); // only A-B lines are watched
+        pcl->vMarkB(); // not enough points yet: nothing
+        EXPECT_TRUE(clRig.rclModel().bCollectingGuideline(Guidance::I_PATTERN_CIRCLE));
+        // Round a pivot of 100 m radius, 0.3 m a fix, until the model can define the circle.
+        const double x0 = clRig.clLastFix().dEasting - 100.0, y0 = clRig.dNorthing();
+        for (int i = 1; i < 2000 && !clRig.rclModel().bHaveEnoughToDefineCircle(); ++i)
+            clRig.vFix(x0 + 100.0 * std::cos(i * 0.003), y0 + 100.0 * std::sin(i * 0.003));
+        ASSERT_TRUE(clRig.rclModel().bHaveEnoughToDefineCircle());
+        emit GPSNotifier::clGPSNotifier().NewGGA(KSFamily::GPS::SGGA{});
+        vTap(pcl->pclGetButton(CMapViewGui::I_MARK_B));
+        EXPECT_FALSE(clRig.rclModel().bCollectingAnyGuideline());
+        EXPECT_TRUE(std::filesystem::exists(CDataController::clGetDataDirectory() + "/guidecircles.gln"));
+        clRig.vGga(1);
+        vTap(pcl->pclGetButton(CMapViewGui::I_MARK_A));
+        clRig.vGga(1);
+        vTap(pcl->pclGetButton(CMapViewGui::I_CANCEL_MARK));
+        EXPECT_FALSE(clRig.rclModel().bCollectingAnyGuideline());
+        EXPECT_EQ(clLog.strText().find("CON"), std::string::npos) << "no CON sentence for a circle";
+        for (const char* pc : {"$PVLT,DBG,Clear existing guidecircles\n", "$PVLT,DBG,Save new guidecircle 1\n",
+                               "$PVLT,DBG,Loaded GuideCircle = 1\n"})
+            EXPECT_NE(clLog.strText().find(pc), std::string::npos) << pc << clLog.strText();
+        EXPECT_TRUE(clRig.rclModel().bHaveGuideline());
     });
 }
 
