@@ -28,7 +28,7 @@ PACKAGES=(
   qtbase5-dev libqt5svg5-dev libqt5opengl5-dev qtmultimedia5-dev qttools5-dev qttools5-dev-tools
   libkml-dev libshp-dev libexpat1-dev libasound2-dev libegl-dev libgles-dev libgl-dev
   libegl-mesa0 libgl1-mesa-dri
-  xvfb xauth xdotool poppler-utils socat locales gdal-bin fonts-dejavu-core
+  xvfb xauth xdotool x11-utils x11-apps poppler-utils socat locales gdal-bin fonts-dejavu-core
 )
 JOBS=${ORVANE_JOBS:-$(nproc 2>/dev/null || echo 2)}
 

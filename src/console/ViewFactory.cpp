@@ -1,5 +1,6 @@
 #include "console/ViewFactory.h"
 
+#include "console/FieldReviewGui.h"
 #include "console/MapViewGui.h"
 #include "console/PlaceholderView.h"
 #include "console/SwmGui.h"
@@ -29,6 +30,8 @@ QWidget* pclCreateView(OrvaneCommon::EViews eView, QWidget* pclParent)
             return pclView;
     if (eView == OrvaneCommon::RealtimeView)
         return new MapViewGui::CMapViewGui(pclParent);
+    if (eView == OrvaneCommon::FieldReviewView)
+        return new FieldReviewGui::CFieldReviewGui(pclParent);
     if (eView == OrvaneCommon::SwmView)
         return new SwmGui::CSwmGui(pclParent);
     return new CPlaceholderView(eView, pclParent);

@@ -7,6 +7,8 @@
 // until LeakSanitizer reports, so the suppressions can name it.
 #include "mapview/QGLPixelBuffer.h"
 
+#include "devices/XvfbServer.h"
+
 #include <QApplication>
 #include <QGLFormat>
 #include <QGLPixelBuffer>
@@ -25,7 +27,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -49,20 +50,18 @@ public:
         }
         m_strDir = strDir;
         m_strAuth = m_strDir + "/Xauthority";
-        if (!bWriteCookieFile(m_strAuth)) {
+        if (!XvfbServer::bWriteCookieFile(m_strAuth)) {
             m_strError = "cannot write the cookie file";
             return;
         }
-        vStart();
+        m_pclServer = std::make_unique<XvfbServer::CXvfb>(m_strAuth, 64, 64, m_strDir + "/xvfb.log", 10000);
+        m_strError = m_pclServer->strError();
     }
     ~CPrivateXServer()
     {
         if (::getpid() != m_iOwner) // a forked child of the test
             return;
-        if (m_iPid > 0) {
-            ::kill(m_iPid, SIGTERM);
-            ::waitpid(m_iPid, nullptr, 0);
-        }
+        m_pclServer.reset();
         if (!m_strDir.empty()) {
             std::error_code ec;
             std::filesystem::remove_all(m_strDir, ec);
@@ -73,81 +72,13 @@ public:
 
     // Empty when the server runs.
     const std::string& strError() const { return m_strError; }
-    const std::string& strDisplay() const { return m_strDisplay; }
+    const std::string& strDisplay() const { return m_pclServer->strDisplay(); }
     const std::string& strAuthFile() const { return m_strAuth; }
 
 private:
-    // One MIT-MAGIC-COOKIE-1 entry for any address and display number
-    // (family FamilyWild, empty number), so the cookie is written before the
-    // server has chosen its display.
-    static bool bWriteCookieFile(const std::string& strPath)
-    {
-        std::random_device clRandom;
-        std::string strCookie;
-        for (int i = 0; i < 16; ++i)
-            strCookie.push_back(static_cast<char>(clRandom() & 0xFF));
-        std::string strEntry;
-        const auto vField = [&strEntry](const std::string& str) {
-            strEntry.push_back(static_cast<char>(str.size() >> 8));
-            strEntry.push_back(static_cast<char>(str.size() & 0xFF));
-            strEntry += str;
-        };
-        strEntry = "\xFF\xFF";
-        vField("");
-        vField("");
-        vField("MIT-MAGIC-COOKIE-1");
-        vField(strCookie);
-        std::ofstream clOut(strPath, std::ios::binary);
-        clOut << strEntry;
-        return static_cast<bool>(clOut.flush());
-    }
-
-    void vStart()
-    {
-        int aiPipe[2];
-        if (::pipe2(aiPipe, O_CLOEXEC) != 0) {
-            m_strError = "no pipe";
-            return;
-        }
-        const std::string strFd = std::to_string(aiPipe[1]), strLog = m_strDir + "/xvfb.log";
-        m_iPid = ::fork();
-        if (m_iPid == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM); // never outlives the test
-            if (::getppid() != m_iOwner)
-                ::_exit(126);
-            ::fcntl(aiPipe[1], F_SETFD, 0);
-            const int iLog = ::open(strLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(iLog, STDOUT_FILENO);
-            ::dup2(iLog, STDERR_FILENO);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", strFd.c_str(), "-auth", m_strAuth.c_str(), "-nolisten", "tcp",
-                     "-screen", "0", "64x64x24", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(aiPipe[1]);
-        std::string strNumber; // the display number and a line end, once the server listens
-        bool bEnded = false;   // the server closed the pipe without a number: it is ending
-        while (strNumber.find('\n') == std::string::npos && !bEnded) {
-            pollfd st{aiPipe[0], POLLIN, 0};
-            if (::poll(&st, 1, 10000) <= 0)
-                break;
-            bEnded = !bReadSome(aiPipe[0], strNumber);
-        }
-        ::close(aiPipe[0]);
-        if (m_iPid < 0 || strNumber.find('\n') == std::string::npos) {
-            int iStatus = 0;
-            const bool bMissing = m_iPid > 0 && bEnded && ::waitpid(m_iPid, &iStatus, 0) == m_iPid &&
-                                  WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 127;
-            if (bEnded)
-                m_iPid = -1; // reaped
-            m_strError = bMissing ? "Xvfb is not installed" : "Xvfb did not start (see " + strLog + ")";
-            return;
-        }
-        m_strDisplay = ":" + strNumber.substr(0, strNumber.find('\n'));
-    }
-
     pid_t m_iOwner = ::getpid();
-    pid_t m_iPid = -1;
-    std::string m_strDir, m_strAuth, m_strDisplay, m_strError;
+    std::unique_ptr<XvfbServer::CXvfb> m_pclServer;
+    std::string m_strDir, m_strAuth, m_strError;
 };
 
 // Qt's offscreen platform on the private server, made on first use. The

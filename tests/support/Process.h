@@ -1,7 +1,8 @@
 // Test helpers for code that runs as real processes: a program started with
 // its standard output read by the test, a function run in a forked child
 // (for process-wide state) with its output and exit status collected, a
-// program run to its end, and a daemon that detaches, adopted and ended.
+// program run to its end, and a daemon that detaches, adopted and ended;
+// an environment variable set for a scope, and a wait for a condition.
 #pragma once
 
 #include <cerrno>
@@ -32,6 +33,48 @@ inline bool bReadSome(int iFd, std::string& rstr)
     if (iGot > 0)
         rstr.append(ac, static_cast<size_t>(iGot));
     return iGot > 0 || (iGot < 0 && errno == EINTR);
+}
+
+// An environment variable set (or unset, for null) for the life of the object.
+class CScopedVariable {
+public:
+    CScopedVariable(const char* pcName, const char* pcValue) : m_strName(pcName)
+    {
+        const char* pcOld = std::getenv(pcName);
+        m_bHadOld = pcOld != nullptr;
+        if (m_bHadOld)
+            m_strOld = pcOld;
+        if (pcValue != nullptr)
+            ::setenv(pcName, pcValue, 1);
+        else
+            ::unsetenv(pcName);
+    }
+    ~CScopedVariable()
+    {
+        if (m_bHadOld)
+            ::setenv(m_strName.c_str(), m_strOld.c_str(), 1);
+        else
+            ::unsetenv(m_strName.c_str());
+    }
+    CScopedVariable(const CScopedVariable&) = delete;
+    CScopedVariable& operator=(const CScopedVariable&) = delete;
+
+private:
+    std::string m_strName;
+    std::string m_strOld;
+    bool m_bHadOld = false;
+};
+
+// True once fnDone holds, looked at every 20 ms; false after iTimeoutMs.
+inline bool bWaitUntil(const std::function<bool()>& fnDone, int iTimeoutMs)
+{
+    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(iTimeoutMs);
+    while (!fnDone()) {
+        if (std::chrono::steady_clock::now() >= tEnd)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
 }
 
 // A program of the build started by the test; stopped (SIGTERM) when the
@@ -209,6 +252,9 @@ public:
         }
         return true;
     }
+
+    // What the child wrote to stdout so far (as far as a wait has read it).
+    const std::string& strOutput() const { return m_stResult.strOut; }
 
     // Kills the child at once (SIGKILL); stWait then collects what it wrote before.
     void vKill()
