@@ -495,22 +495,22 @@ CPosition clAt(double dLatitude, double dLongitude)
     return CPosition(&st);
 }
 
-// Mean rows of two kinds of pixels in an area of a grab: the running map's
-// sky (blue over green) against its ground, the plan view's vehicle arrow
-// (its red tip) against the arrow's yellow base. Upright, the first lies above.
+// Mean rows of two kinds of pixels in an area of a grab: the vehicle arrow's
+// red tip against its yellow base. Both views draw the arrow; upright, with the
+// vehicle heading north, the tip lies above the base.
 struct SUpright {
     double dTopY = 0.0, dBottomY = 0.0;
     int iTop = 0, iBottom = 0;
 };
-SUpright stUpright(const QImage& clImage, const QRect& clArea, bool bPlanView)
+SUpright stUpright(const QImage& clImage, const QRect& clArea)
 {
     SUpright st;
     for (int y = clArea.top(); y <= clArea.bottom(); ++y)
         for (int x = clArea.left(); x <= clArea.right(); ++x) {
             const QRgb rgb = clImage.pixel(x, y);
             const int r = qRed(rgb), g = qGreen(rgb), b = qBlue(rgb);
-            const bool bTop = bPlanView ? r > 200 && g < 60 && b < 60 : b > g + 40 && b > r + 40;
-            const bool bBottom = bPlanView ? r > 200 && g > 200 && b < 60 : g > r + 40 && g > b + 40;
+            const bool bTop = r > 200 && g < 60 && b < 60;
+            const bool bBottom = r > 200 && g > 200 && b < 60;
             if (bTop) {
                 st.dTopY += y;
                 ++st.iTop;
@@ -574,7 +574,7 @@ TEST(ViewStack, RealtimeFieldReviewRealtimeEachBindTheirOwnCamera)
             EXPECT_EQ(pclRunning->pclGetView()->GetScene() != nullptr, !bReview);
             const QImage clGrab = pclScreen->grab().toImage();
             EXPECT_TRUE(clGrab.save(ShellTest::clPicturesDir() + QStringLiteral("/view_stack_%1.png").arg(st.pcName)));
-            const SUpright stU = stUpright(clGrab, clMap, bReview);
+            const SUpright stU = stUpright(clGrab, clMap);
             EXPECT_GT(stU.iTop, 0);
             EXPECT_GT(stU.iBottom, 0);
             EXPECT_LT(stU.dTopY, stU.dBottomY); // the vehicle heads north, up the screen

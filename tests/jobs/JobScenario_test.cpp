@@ -24,6 +24,7 @@
 #include "mapview/MVDriver.h"
 
 #include "JobScreenRig.h"
+#include "ProbedModules.h"
 #include "ReaderPrograms.h"
 
 #include <QLabel>
@@ -115,6 +116,9 @@ TEST_F(JobScenario, DrivenJobSavedFromTheJobViewReadsBack)
     auto pclWindow = std::make_unique<CMainWindow>();
     pclWindow->show();
     pclWindow->vReadyToRun();
+    // The test hands the fixes to the model itself, and no module answers.
+    TestSupport::vHoldGpsLossCheck();
+    TestSupport::vHoldModuleProbes();
     CGuiArbitrator* pclStack = pclWindow->pclGetGuiArbitrator();
     ASSERT_EQ(pclStack->eGetCurrentView(), OrvaneCommon::RealtimeView);
     auto* pclJobView = qobject_cast<CJobGui*>(pclStack->pclGetView(OrvaneCommon::JobView));
