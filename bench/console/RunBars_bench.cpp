@@ -29,13 +29,12 @@
 #include "model/OrvaneConfigData.h"
 #include "model/OrvaneDataController.h"
 
-#include "BenchMain.h"
 #include "BenchRun.h"
 #include "BenchTimes.h"
-#include "BoardRoot.h"
 #include "ConsoleModelRig.h"
 #include "CountingDelay.h"
 #include "GuidanceDrive.h"
+#include "OffscreenBenchMain.h"
 #include "ProbedModules.h"
 
 #include <benchmark/benchmark.h>
@@ -254,14 +253,7 @@ BENCHMARK(BM_BarsCentreTextChanging)->Iterations(1)->Unit(benchmark::kMillisecon
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int s_iQtArgc = 1;
-    static QApplication s_clApp(s_iQtArgc, argv); // before every singleton, so that it goes last
-    Q_INIT_RESOURCE(orvane);
-    CBoardRoot clRoot; // the job folder, the console stream and the picture cache of this run
-    ::unsetenv("HOME");
-    const int iResult = iRunBenchmarks(argc, argv);
-    g_pclBench.reset();
-    return iResult;
+    return iRunOffscreenBenchmarks(argc, argv, [] {
+        g_pclBench.reset();
+    });
 }

@@ -1,8 +1,9 @@
 #include "console/ViewFactory.h"
 
 #include "console/FieldReviewGui.h"
+#include "console/MapViewGui.h"
 #include "console/PlaceholderView.h"
-#include "console/RealtimePlaceholder.h"
+#include "console/SwmGui.h"
 #include "console/VideoGui.h"
 
 namespace {
@@ -29,11 +30,13 @@ QWidget* pclCreateView(OrvaneCommon::EViews eView, QWidget* pclParent)
         if (QWidget* pclView = s_pclFactory->pclCreateView(eView, pclParent))
             return pclView;
     if (eView == OrvaneCommon::RealtimeView)
-        return new CRealtimePlaceholder(pclParent);
+        return new MapViewGui::CMapViewGui(pclParent);
     if (eView == OrvaneCommon::FieldReviewView)
         return new FieldReviewGui::CFieldReviewGui(pclParent);
     if (eView == OrvaneCommon::VideoCameraView)
         return new VideoGui::CVideoGui(pclParent);
+    if (eView == OrvaneCommon::SwmView)
+        return new SwmGui::CSwmGui(pclParent);
     return new CPlaceholderView(eView, pclParent);
 }
 

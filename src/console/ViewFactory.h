@@ -1,9 +1,9 @@
-// The seam through which the view stack gets its six views. The settings,
-// job and run screens live in libraries above this one (or come later), so
-// the stack asks an installed factory for each; until one is installed, and
-// for every view a factory does not make yet, the console's own field
-// review, camera and realtime views, or the placeholders of
-// PlaceholderView.h, stand in.
+// The seam through which the view stack gets its six views. The settings
+// and job screens live in libraries above this one (or come later), so the
+// stack asks an installed factory for each; until one is installed, and for
+// every view a factory does not make, the console's own realtime, field
+// review, section-control and camera screens serve their views and the
+// placeholders of PlaceholderView.h stand in for the others.
 //
 // What the stack relies on of a view:
 // - a QWidget with the signal ChangeView(OrvaneCommon::EViews), by which it

@@ -1,20 +1,8 @@
 #include "mapview/MVDriver.h"
 
 #include "mapview/MVBaseView.h"
-#include "mapview/MVLayerABPoints.h"
 #include "mapview/MVLayerApplied.h"
-#include "mapview/MVLayerBoundary.h"
-#include "mapview/MVLayerCompass.h"
-#include "mapview/MVLayerDebugApplied.h"
-#include "mapview/MVLayerFadingGrid.h"
-#include "mapview/MVLayerGuideline.h"
-#include "mapview/MVLayerHorizon.h"
-#include "mapview/MVLayerR2P.h"
-#include "mapview/MVLayerR2PShadow.h"
-#include "mapview/MVLayerR2PVector.h"
-#include "mapview/MVLayerScalingGrid.h"
-#include "mapview/MVLayerSolidBoom.h"
-#include "mapview/MVLayerVehicle.h"
+#include "mapview/MVLayerStack.h"
 #include "mapview/MVQuadLoad.h"
 #include "mapview/MVQuadSave.h"
 #include "mapview/MVQuadTree.h"
@@ -96,22 +84,7 @@ CMVDriver::CMVDriver(QObject* signaller, QObject* modelObject, CModel* model, co
                      QObject* arbitrator, IMVDriverShell* shell)
     : QObject(nullptr), m_pclModel(model), m_pclShell(shell)
 {
-    if (options.bDrawAsApplied)
-        AddLayer(new CMVLayerApplied(options.bAsAppliedOverlap, CMVLayerApplied::GetLayerId()));
-    AddLayer(new CMVLayerFadingGrid(CMVLayerFadingGrid::GetLayerId()));
-    AddLayer(new CMVLayerScalingGrid(CMVLayerScalingGrid::GetLayerId()));
-    AddLayer(new CMVLayerR2PShadow(CMVLayerR2PShadow::GetLayerId()));
-    AddLayer(new CMVLayerBoundary(CMVLayerBoundary::GetLayerId()));
-    AddLayer(new CMVLayerGuideline(CMVLayerGuideline::GetLayerId()));
-    AddLayer(new CMVLayerR2PVector(CMVLayerR2PVector::GetLayerId()));
-    AddLayer(new CMVLayerABPoints(CMVLayerABPoints::GetLayerId()));
-    AddLayer(new CMVLayerHorizon(CMVLayerHorizon::GetLayerId()));
-    AddLayer(new CMVLayerCompass(CMVLayerCompass::GetLayerId()));
-    AddLayer(new CMVLayerVehicle(CMVLayerVehicle::GetLayerId()));
-    AddLayer(new CMVLayerR2P(CMVLayerR2P::GetLayerId()));
-    AddLayer(new CMVLayerSolidBoom(CMVLayerSolidBoom::GetLayerId()));
-    if (options.bDrawRecordMesh)
-        AddLayer(new CMVLayerDebugApplied(CMVLayerDebugApplied::GetLayerId()));
+    MVLayerStack::vAddConsoleLayers(*this, options);
 
     bool bOk = true;
     const char* pcS = "sgnlr";

@@ -144,19 +144,21 @@ TEST(ConsoleRig, FiveVariantsShotAndMenu)
         clShot.save(clPicturesDir() + QStringLiteral("/console_%1.png").arg(QLatin1String(rst.pcVariant)));
 
         // The menu over the view, its current button red; then cancelled beside the buttons.
-        // A tap while the first fix's quality popup is up only closes the popup: tap again.
+        // A tap while the first fix's quality popup is up only closes the popup, and one
+        // while the side bars have hidden themselves only brings them back: tap again
+        // (well within their 5 s).
         const int iRedBefore = iRedPixels(clX.clPicture(iScreen));
         QImage clMenu;
         const int iFrame = static_cast<int>(56 * s); // a marked button shows its red at least along one side
         bool bMenu = false;
-        for (int iTap = 0; iTap < 3 && !bMenu; ++iTap) {
-            ASSERT_TRUE(clX.bClick(iScreen, static_cast<int>(34 * s), static_cast<int>(221 * s))); // "Menu"
+        for (int iTap = 0; iTap < 4 && !bMenu; ++iTap) {
+            ASSERT_TRUE(clX.bClick(iScreen, static_cast<int>(25 * s), static_cast<int>(220 * s))); // home
             bMenu = bWaitUntil(
                 [&] {
                     clMenu = clX.clPicture(iScreen);
                     return iRedPixels(clMenu) >= iRedBefore + iFrame;
                 },
-                5000);
+                1500);
         }
         EXPECT_TRUE(bMenu);
         clMenu.save(clPicturesDir() + QStringLiteral("/console_menu_%1.png").arg(QLatin1String(rst.pcVariant)));

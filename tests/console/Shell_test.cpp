@@ -14,9 +14,11 @@
 #include "console/GuiArbitrator.h"
 #include "console/GuidancePatternSwitcher.h"
 #include "console/MainWindow.h"
+#include "console/MapView.h"
+#include "console/MapViewGui.h"
 #include "console/OrvaneArgumentParser.h"
 #include "console/PlaceholderView.h"
-#include "console/RealtimePlaceholder.h"
+#include "console/SwmGui.h"
 #include "console/ViewSwitcher.h"
 
 #include "core/Position.h"
@@ -28,6 +30,7 @@
 #include "guidance/GuidanceDataSets.h"
 #include "guikit/ButtonMatrixWidget.h"
 #include "guikit/FormWidget.h"
+#include "guikit/HidingButtonBarWidget.h"
 #include "guikit/OrvanePushButton.h"
 #include "guikit/OverlayManager.h"
 #include "guikit/PopupQuery.h"
@@ -409,15 +412,9 @@ TEST(ViewStack, MenuOverTheViewsByTheirButtons)
             EXPECT_EQ(clSpy.size(), 0);
             EXPECT_EQ(pcl->eGetPreviousView(), OrvaneCommon::InvalidView);
 
-            auto* pclRealtime = qobject_cast<CRealtimePlaceholder*>(pcl->pclGetView(OrvaneCommon::RealtimeView));
+            auto* pclRealtime = qobject_cast<MapViewGui::CMapViewGui*>(pcl->pclGetView(OrvaneCommon::RealtimeView));
             ASSERT_NE(pclRealtime, nullptr);
-            // The readout follows the signaller; without a line there is no cross-track distance.
-            emit clSignaller().GpsQuality(4);
-            emit clSignaller().Velocity(2.5, 0.0);
-            emit clSignaller().SectionStatusChanged(0x3Fu);
-            emit clSignaller().PositionHandled(clModel.rclModel());
-            EXPECT_EQ(pclRealtime->pclGetReadout()->text(), QStringLiteral("GPS 4  9.0 km/h  XTE --  Sections 3f"));
-            vSavePicture(clWindow.pclGetScreenWidget(), QStringLiteral("realtime_placeholder_%1.png").arg(clVariant()));
+            vSavePicture(clWindow.pclGetScreenWidget(), QStringLiteral("realtime_%1.png").arg(clVariant()));
 
             // The pattern button opens the pattern menu; a choice goes to the model and the
             // setting and closes the menu, a cancel only closes it.
@@ -425,14 +422,14 @@ TEST(ViewStack, MenuOverTheViewsByTheirButtons)
             EXPECT_TRUE(pclPatterns->isHidden());
             if (COverlayInterface* pclPopup = COverlayManager::pclGetInstance()->pclGetShownOverlay()) // the quality popup
                 COverlayManager::pclGetInstance()->vCloseOverlayNow(pclPopup);
-            QTest::mouseClick(pclRealtime->pclGetPatternButton(), Qt::LeftButton);
+            QTest::mouseClick(pclRealtime->pclGetButton(MapViewGui::CMapViewGui::I_PATTERN), Qt::LeftButton);
             ASSERT_FALSE(pclPatterns->isHidden());
             vSavePicture(clWindow.pclGetScreenWidget(), QStringLiteral("realtime_pattern_menu_%1.png").arg(clVariant()));
             QTest::mouseClick(pclPatterns->pclGetButton(Guidance::I_PATTERN_CURVE_AB), Qt::LeftButton);
             EXPECT_TRUE(pclPatterns->isHidden());
             EXPECT_EQ(clModel.rclModel().eCurrentGuidancePattern(), Guidance::I_PATTERN_CURVE_AB);
             EXPECT_EQ(OrvaneConfigData::clCfg().eGetGuidancePattern(), Guidance::I_PATTERN_CURVE_AB);
-            QTest::mouseClick(pclRealtime->pclGetPatternButton(), Qt::LeftButton);
+            QTest::mouseClick(pclRealtime->pclGetButton(MapViewGui::CMapViewGui::I_PATTERN), Qt::LeftButton);
             QTest::mouseClick(pclPatterns->pclGetGrid()->pclGetCancelButton(), Qt::LeftButton, Qt::NoModifier,
                               QPoint(2, 2));
             EXPECT_TRUE(pclPatterns->isHidden());
@@ -440,7 +437,7 @@ TEST(ViewStack, MenuOverTheViewsByTheirButtons)
             EXPECT_EQ(pcl->eGetCurrentView(), OrvaneCommon::RealtimeView);
             EXPECT_EQ(clSpy.size(), 0);
 
-            QTest::mouseClick(pclRealtime->pclGetMenuButton(), Qt::LeftButton);
+            QTest::mouseClick(pclRealtime->pclGetButton(MapViewGui::CMapViewGui::I_HOME), Qt::LeftButton);
             EXPECT_EQ(pcl->eGetCurrentView(), OrvaneCommon::MatrixMenuView);
             EXPECT_FALSE(pclMenu->isHidden());
             vExpectStyles(*pclMenu, OrvaneCommon::RealtimeView, GuiHelpers::clGetScaledSize(2).width() / 160);
@@ -454,7 +451,7 @@ TEST(ViewStack, MenuOverTheViewsByTheirButtons)
             EXPECT_EQ(pcl->eGetCurrentView(), OrvaneCommon::RealtimeView);
             EXPECT_TRUE(pclMenu->isHidden());
 
-            QTest::mouseClick(pclRealtime->pclGetMenuButton(), Qt::LeftButton);
+            QTest::mouseClick(pclRealtime->pclGetButton(MapViewGui::CMapViewGui::I_HOME), Qt::LeftButton);
             QTest::mouseClick(pclMenu->pclGetButton(OrvaneCommon::JobView), Qt::LeftButton);
             EXPECT_EQ(pcl->eGetCurrentView(), OrvaneCommon::JobView);
             EXPECT_EQ(pcl->eGetPreviousView(), OrvaneCommon::MatrixMenuView);
@@ -470,6 +467,17 @@ TEST(ViewStack, MenuOverTheViewsByTheirButtons)
                 aeSeen.push_back(acl.at(0).value<EViews>());
             EXPECT_EQ(aeSeen, (std::vector<EViews>{OrvaneCommon::MatrixMenuView, OrvaneCommon::RealtimeView,
                                                    OrvaneCommon::MatrixMenuView, OrvaneCommon::JobView}));
+
+            // The section-control screen from the menu, and back to the menu by its home button.
+            QTest::mouseClick(pclJob->pclGetMenuButton(), Qt::LeftButton);
+            QTest::mouseClick(pclMenu->pclGetButton(OrvaneCommon::SwmView), Qt::LeftButton);
+            EXPECT_EQ(pcl->eGetCurrentView(), OrvaneCommon::SwmView);
+            auto* pclSwm = qobject_cast<SwmGui::CSwmGui*>(pcl->pclGetView(OrvaneCommon::SwmView));
+            ASSERT_NE(pclSwm, nullptr);
+            EXPECT_TRUE(pclSwm->isVisible());
+            vSavePicture(clWindow.pclGetScreenWidget(), QStringLiteral("swm_view_%1.png").arg(clVariant()));
+            QTest::mouseClick(pclSwm->pclGetLeftBar()->pclGetButton(SwmGui::CSwmGui::I_HOME_BUTTON), Qt::LeftButton);
+            EXPECT_EQ(pcl->eGetCurrentView(), OrvaneCommon::MatrixMenuView);
             pclMenu->vChangeView(OrvaneCommon::RealtimeView); // next round starts plain
         }
     });
@@ -487,22 +495,22 @@ CPosition clAt(double dLatitude, double dLongitude)
     return CPosition(&st);
 }
 
-// Mean rows of two kinds of pixels in an area of a grab: the running map's
-// sky (blue over green) against its ground, the plan view's vehicle arrow
-// (its red tip) against the arrow's yellow base. Upright, the first lies above.
+// Mean rows of two kinds of pixels in an area of a grab: the vehicle arrow's
+// red tip against its yellow base. Both views draw the arrow; upright, with the
+// vehicle heading north, the tip lies above the base.
 struct SUpright {
     double dTopY = 0.0, dBottomY = 0.0;
     int iTop = 0, iBottom = 0;
 };
-SUpright stUpright(const QImage& clImage, const QRect& clArea, bool bPlanView)
+SUpright stUpright(const QImage& clImage, const QRect& clArea)
 {
     SUpright st;
     for (int y = clArea.top(); y <= clArea.bottom(); ++y)
         for (int x = clArea.left(); x <= clArea.right(); ++x) {
             const QRgb rgb = clImage.pixel(x, y);
             const int r = qRed(rgb), g = qGreen(rgb), b = qBlue(rgb);
-            const bool bTop = bPlanView ? r > 200 && g < 60 && b < 60 : b > g + 40 && b > r + 40;
-            const bool bBottom = bPlanView ? r > 200 && g > 200 && b < 60 : g > r + 40 && g > b + 40;
+            const bool bTop = r > 200 && g < 60 && b < 60;
+            const bool bBottom = r > 200 && g > 200 && b < 60;
             if (bTop) {
                 st.dTopY += y;
                 ++st.iTop;
@@ -528,11 +536,11 @@ TEST(ViewStack, RealtimeFieldReviewRealtimeEachBindTheirOwnCamera)
         clWindow.vReadyToRun();
         CGuiArbitrator* pcl = clWindow.pclGetGuiArbitrator();
         ASSERT_EQ(pcl->eGetCurrentView(), OrvaneCommon::RealtimeView);
-        auto* pclRealtime = qobject_cast<CRealtimePlaceholder*>(pcl->pclGetView(OrvaneCommon::RealtimeView));
+        auto* pclRealtime = qobject_cast<MapViewGui::CMapViewGui*>(pcl->pclGetView(OrvaneCommon::RealtimeView));
         auto* pclReview = qobject_cast<FieldReviewGui::CFieldReviewGui*>(pcl->pclGetView(OrvaneCommon::FieldReviewView));
         ASSERT_NE(pclRealtime, nullptr);
         ASSERT_NE(pclReview, nullptr);
-        CMVControlRTP* pclRunning = pclRealtime->pclGetControl();
+        CMVControlRTP* pclRunning = pclRealtime->pclGetMapView()->pclGetControl();
         CMVControlFRP* pclPlan = pclReview->pclGetFieldView()->pclGetControl();
         ASSERT_NE(pclRunning, nullptr);
         ASSERT_NE(pclPlan, nullptr);
@@ -545,7 +553,7 @@ TEST(ViewStack, RealtimeFieldReviewRealtimeEachBindTheirOwnCamera)
             QCoreApplication::processEvents();
         }
         QWidget* pclScreen = clWindow.pclGetScreenWidget();
-        // Below the guidance bar (and the realtime readout), above the status bar.
+        // Below the guidance bar, above the status bar, between the side bars.
         const QRect clMap(60, 82, 200, 120);
         const struct {
             EViews eView;
@@ -566,7 +574,7 @@ TEST(ViewStack, RealtimeFieldReviewRealtimeEachBindTheirOwnCamera)
             EXPECT_EQ(pclRunning->pclGetView()->GetScene() != nullptr, !bReview);
             const QImage clGrab = pclScreen->grab().toImage();
             EXPECT_TRUE(clGrab.save(ShellTest::clPicturesDir() + QStringLiteral("/view_stack_%1.png").arg(st.pcName)));
-            const SUpright stU = stUpright(clGrab, clMap, bReview);
+            const SUpright stU = stUpright(clGrab, clMap);
             EXPECT_GT(stU.iTop, 0);
             EXPECT_GT(stU.iBottom, 0);
             EXPECT_LT(stU.dTopY, stU.dBottomY); // the vehicle heads north, up the screen

@@ -11,7 +11,7 @@
 
 #include "console/GuiArbitrator.h"
 #include "console/MainWindow.h"
-#include "console/RealtimePlaceholder.h"
+#include "console/MapViewGui.h"
 #include "console/ViewSwitcher.h"
 #include "jobs/JobAreasGui.h"
 #include "jobs/JobGui.h"
@@ -123,7 +123,7 @@ TEST_F(JobScenario, DrivenJobSavedFromTheJobViewReadsBack)
     ASSERT_EQ(pclStack->eGetCurrentView(), OrvaneCommon::RealtimeView);
     auto* pclJobView = qobject_cast<CJobGui*>(pclStack->pclGetView(OrvaneCommon::JobView));
     ASSERT_NE(pclJobView, nullptr);
-    auto* pclRealtime = qobject_cast<CRealtimePlaceholder*>(pclStack->pclGetView(OrvaneCommon::RealtimeView));
+    auto* pclRealtime = qobject_cast<MapViewGui::CMapViewGui*>(pclStack->pclGetView(OrvaneCommon::RealtimeView));
     ASSERT_NE(pclRealtime, nullptr);
 
     vAddBoundary(3 * D_SECTION * I_PASSES, D_PASS);
@@ -144,7 +144,8 @@ TEST_F(JobScenario, DrivenJobSavedFromTheJobViewReadsBack)
     EXPECT_NEAR(st.dTotalArea, I_PASSES * D_PASS * D_SECTION * I_SECTIONS, 0.05 * st.dTotalArea);
 
     // The menu, the job view on its areas page; the reports tab, save-all, Yes.
-    vTap(pclRealtime->pclGetMenuButton());
+    pclRealtime->vShowControls(); // the side bars may have hidden themselves
+    vTap(pclRealtime->pclGetButton(MapViewGui::CMapViewGui::I_HOME));
     vTap(pclStack->pclGetViewSwitcher()->pclGetButton(OrvaneCommon::JobView));
     ASSERT_EQ(pclStack->eGetCurrentView(), OrvaneCommon::JobView);
     m_clTime.vAdvanceMs(2000); // the tab's slide

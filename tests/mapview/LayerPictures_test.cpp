@@ -7,20 +7,17 @@
 // colour probes over the field are checked. A second drive compares the
 // coverage written live from the boom with the coverage replayed from the
 // engine's records.
-#include "mapview/MVLayerABPoints.h"
+#include "mapview/MVDriverShell.h"
 #include "mapview/MVLayerApplied.h"
-#include "mapview/MVLayerBoundary.h"
 #include "mapview/MVLayerCompass.h"
 #include "mapview/MVLayerDebugApplied.h"
 #include "mapview/MVLayerFadingGrid.h"
-#include "mapview/MVLayerGuideline.h"
 #include "mapview/MVLayerHorizon.h"
-#include "mapview/MVLayerR2P.h"
 #include "mapview/MVLayerR2PShadow.h"
 #include "mapview/MVLayerR2PVector.h"
 #include "mapview/MVLayerScalingGrid.h"
 #include "mapview/MVLayerSolidBoom.h"
-#include "mapview/MVLayerVehicle.h"
+#include "mapview/MVLayerStack.h"
 #include "mapview/MVQuadRecall.h"
 #include "mapview/MVSceneEx.h"
 #include "mapview/MVViewFRP.h"
@@ -80,20 +77,11 @@ class CStackScene : public CMVSceneEx {
 public:
     explicit CStackScene(const CGuidance& rclEngine) : m_rclEngine(rclEngine)
     {
-        AddLayer(m_pclApplied = new CMVLayerApplied(true, CMVLayerApplied::GetLayerId()));
-        AddLayer(new CMVLayerFadingGrid(CMVLayerFadingGrid::GetLayerId()));
-        AddLayer(new CMVLayerScalingGrid(CMVLayerScalingGrid::GetLayerId()));
-        AddLayer(new CMVLayerR2PShadow(CMVLayerR2PShadow::GetLayerId()));
-        AddLayer(new CMVLayerBoundary(CMVLayerBoundary::GetLayerId()));
-        AddLayer(new CMVLayerGuideline(CMVLayerGuideline::GetLayerId()));
-        AddLayer(new CMVLayerR2PVector(CMVLayerR2PVector::GetLayerId()));
-        AddLayer(new CMVLayerABPoints(CMVLayerABPoints::GetLayerId()));
-        AddLayer(new CMVLayerHorizon(CMVLayerHorizon::GetLayerId()));
-        AddLayer(new CMVLayerCompass(CMVLayerCompass::GetLayerId()));
-        AddLayer(new CMVLayerVehicle(CMVLayerVehicle::GetLayerId()));
-        AddLayer(new CMVLayerR2P(CMVLayerR2P::GetLayerId()));
-        AddLayer(new CMVLayerSolidBoom(CMVLayerSolidBoom::GetLayerId()));
-        AddLayer(m_pclDebug = new CMVLayerDebugApplied(CMVLayerDebugApplied::GetLayerId()));
+        SMVMapOptions stOptions; // the console's defaults, with the record mesh drawn
+        stOptions.bDrawRecordMesh = true;
+        MVLayerStack::vAddConsoleLayers(*this, stOptions);
+        m_pclApplied = static_cast<CMVLayerApplied*>(FindLayer(CMVLayerApplied::GetLayerId()));
+        m_pclDebug = static_cast<CMVLayerDebugApplied*>(FindLayer(CMVLayerDebugApplied::GetLayerId()));
         // The engine's mesh, as the driver hands over the model's; a query
         // only replaces the mesh's last result list.
         m_pclDebug->SetMeshAccessor([this] { return const_cast<CRecordMesh*>(m_rclEngine.pclGetRecordMesh()); });
