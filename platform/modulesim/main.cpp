@@ -108,7 +108,11 @@ public:
     bool bAck = true;
     uint32_t uiSections = 0;
     uint8_t ucSwitch = 0;
-    uint8_t ucDetected = 0x07, ucActive = 0x01, ucInputs = 4;
+    uint8_t ucActive = 0x01;
+    // The selector's knobs: its input count (4 or 8), the camera mask, and
+    // when it reports its input status: 0 only when a test sends it, 1 after
+    // each acknowledged SelectMultiInputs, 2 also right after its SoftwareVer.
+    int iInputs = 4, iDetected = 0x07, iStatus = 1;
     std::map<int, APayload> mapSteerValues = mapDefaultValues(); // value bytes last set, by reply code
     std::vector<SReply> astPending;
     int iMuxFd = -1;
@@ -222,6 +226,12 @@ private:
             return &m_iProtoVer;
         if (strName == "selector.ack")
             return &m_iAck;
+        if (strName == "selector.inputs")
+            return &iInputs;
+        if (strName == "selector.detected")
+            return &iDetected;
+        if (strName == "selector.status")
+            return &iStatus;
         if (strName == "cable.sections")
             return &m_iSections;
         if (strName == "steer.id")
@@ -298,10 +308,19 @@ private:
         vSyncKnobs(false);
     }
 
+    APayload aucInputStatus() const
+    {
+        return {0x03, static_cast<uint8_t>(iDetected), ucActive, static_cast<uint8_t>(iInputs)};
+    }
+
     void vSelector(const APayload& auc)
     {
         switch (auc[0]) {
-        case 0x01: vReply("selector", {0x01, 0x00, 105, 'b'}); break; // 1.05b
+        case 0x01:
+            vReply("selector", {0x01, 0x00, 105, 'b'}); // 1.05b
+            if (iStatus >= 2)
+                vReply("selector", aucInputStatus());
+            break;
         case 0xFD:
             if (bProtoVer)
                 vReply("selector", {0xFD, 0x00, 10}); // 0.10
@@ -311,7 +330,8 @@ private:
                 break;
             vReply("selector", {0xFE, 0x04, 0x00});
             ucActive = static_cast<uint8_t>(auc[1] | auc[2]);
-            vReply("selector", {0x03, ucDetected, ucActive, ucInputs});
+            if (iStatus >= 1)
+                vReply("selector", aucInputStatus());
             break;
         default: break;
         }

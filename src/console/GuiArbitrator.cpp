@@ -1,6 +1,7 @@
 #include "console/GuiArbitrator.h"
 
 #include "console/MainWindowForm.h"
+#include "console/PopupListener.h"
 #include "console/ViewFactory.h"
 #include "console/ViewSwitcher.h"
 
@@ -65,7 +66,8 @@ void CGuiArbitrator::vReadyToRun()
     vCreateVideoView();
     vCreateJobView();
     vCreateSwmView();
-    // 3. (The popup listener joins here.)
+    // 3. The popup listener, over whatever view shows.
+    CPopupListener::vInitialize(pclScreenArea());
     // 4. Power-down stores the view on show.
     const bool bOkay = static_cast<bool>(
         connect(&PowerNotifier::clPowerNotifier(), &PowerNotifier::CPowerNotifier::PowerDown, this,

@@ -25,8 +25,8 @@ public:
     CGuiArbitrator(Ui_COrvane* pclForm, QWidget* pclParent);
 
     // Once, from CMainWindow::vReadyToRun, after the model is current: the
-    // menu, the views, the power-down connection, the job data restore, then
-    // the stored view.
+    // menu, the views, the popup listener (a child of the screen area), the
+    // power-down connection, the job data restore, then the stored view.
     void vReadyToRun();
     // The job files through the data controller, each result on the console stream.
     void vRestoreJobData();

@@ -136,7 +136,7 @@ void CMainWindow::vHandlePowerDown(int iStage)
     if (iStage == PowerNotifier::CPowerNotifier::I_FIRST_STAGE) {
         BacklightArbitrator::clBacklightArbitrator().vSetBrightness(0);
         GuidanceArbitrator::CGuidanceModes::pclGetInstance()->vSetLightbarMode(
-            GuidanceArbitrator::CGuidanceModes::I_LIGHTBAR_CENTER);
+            GuidanceArbitrator::CGuidanceModes::I_LIGHTBAR_CENTRE);
         LightbarViewer::clLightbarViewer().vAllLedsOff(false);
         if (COrvaneModel* pclModel = clSignaller().pclCurrentModel())
             pclModel->vSetSwmMode(CModel::I_SWM_MODE_OFF);

@@ -1,8 +1,7 @@
 #include "console/MapDriverShell.h"
 
+#include "console/GuidanceArbitrator.h"
 #include "console/OrvaneArgumentParser.h"
-
-#include "providers/GuidanceModes.h"
 
 SMVMapOptions CMapDriverShell::stGetMapOptions() const
 {
@@ -19,10 +18,10 @@ SMVMapOptions CMapDriverShell::stGetMapOptions() const
 
 int CMapDriverShell::iGetGuidanceMode() const
 {
-    return GuidanceArbitrator::CGuidanceModes::pclGetInstance()->eGetGuidanceMode();
+    return GuidanceArbitrator::CGuidanceArbitrator::pclGetInstance()->eGetGuidanceMode();
 }
 
 QObject* CMapDriverShell::pclGetGuidanceArbitrator() const
 {
-    return nullptr;
+    return GuidanceArbitrator::CGuidanceArbitrator::pclGetInstance();
 }

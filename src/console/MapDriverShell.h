@@ -1,7 +1,7 @@
 // CMapDriverShell: what the map driver asks of the shell (IMVDriverShell).
 // main installs it with CMVDriver::vSetShell before anything makes the
-// driver: the map options come from the command line, the guidance mode from
-// the guidance modes holder (GuidanceArbitrator::CGuidanceModes).
+// driver: the map options come from the command line, the guidance mode and
+// its GuidanceModeChanged() signal from the guidance arbitrator.
 #pragma once
 
 #include "mapview/MVDriverShell.h"
@@ -10,7 +10,6 @@ class CMapDriverShell : public IMVDriverShell {
 public:
     SMVMapOptions stGetMapOptions() const override;
     int iGetGuidanceMode() const override;
-    // Null: the driver connects GuidanceModeChanged() without arguments by
-    // signature, which the guidance arbitrator of the run screens provides.
+    // The guidance arbitrator (made on the first call).
     QObject* pclGetGuidanceArbitrator() const override;
 };

@@ -1,7 +1,10 @@
 #include "console/RealtimePlaceholder.h"
 
+#include "console/GuidanceBarWidget.h"
+#include "console/GuidancePatternSwitcher.h"
 #include "console/OrvaneArgumentParser.h"
 #include "console/PlaceholderView.h"
+#include "console/StatusBarWidget.h"
 
 #include "devices/OrvanePower.h"
 #include "fielddata/GuidelineBase.h"
@@ -12,6 +15,7 @@
 #include "mapview/MVControlRTP.h"
 #include "mapview/MVDriver.h"
 #include "model/Model.h"
+#include "model/OrvaneConfigData.h"
 #include "model/Signaller.h"
 
 #include <QLabel>
@@ -22,8 +26,13 @@
 
 namespace {
 
-constexpr int I_FULL_SCREEN = 2; // widget size kind
-constexpr int I_READOUT_HEIGHT = 20; // at 320 x 240
+constexpr int I_FULL_SCREEN = 2; // widget size kinds
+constexpr int I_GUIDANCE_BAR = 9;
+constexpr int I_READOUT_HEIGHT = 20; // at 320 x 240, below the guidance bar
+constexpr int I_PATTERN_X = 246;     // the pattern button, at 320 x 240
+constexpr int I_PATTERN_Y = 206;
+constexpr int I_PATTERN_WIDTH = 70;
+constexpr int I_PATTERN_HEIGHT = 30;
 constexpr double D_MS_TO_KMH = 3.6;
 
 } // namespace
@@ -83,15 +92,28 @@ CRealtimePlaceholder::CRealtimePlaceholder(QWidget* pclParent)
     : QWidget(pclParent),
       m_pclMap(new CMapWidget(this)),
       m_pclReadout(new QLabel(this)),
-      m_pclMenuButton(CPlaceholderView::pclCreateMenuButton(this))
+      m_pclMenuButton(CPlaceholderView::pclCreateMenuButton(this)),
+      m_pclPatternButton(new COrvanePushButton(0, tr("Pattern"), this)),
+      m_pclGuidanceBar(new CGuidanceBarWidget(this)),
+      m_pclStatusBar(new CStatusBarWidget(this)),
+      m_pclPatternMenu(new CGuidancePatternSwitcher(this))
 {
     const QSize clScreen = GuiHelpers::clGetScaledSize(I_FULL_SCREEN);
     m_pclMap->setGeometry(QRect(QPoint(0, 0), clScreen));
-    m_pclReadout->setGeometry(0, 0, clScreen.width(), GuiHelpers::iScaled(I_READOUT_HEIGHT));
+    const QSize clBar = GuiHelpers::clGetScaledSize(I_GUIDANCE_BAR);
+    m_pclGuidanceBar->setGeometry(QRect(QPoint(0, 0), clBar));
+    m_pclReadout->setGeometry(0, clBar.height(), clScreen.width(), GuiHelpers::iScaled(I_READOUT_HEIGHT));
     m_pclReadout->setProperty("fontsize", QStringLiteral("verysmall"));
     m_pclReadout->setAutoFillBackground(true);
     m_pclReadout->setAlignment(Qt::AlignCenter);
+    m_pclPatternButton->setProperty("fontsize", QStringLiteral("small"));
+    m_pclPatternButton->setGeometry(QRect(QPoint(GuiHelpers::iScaled(I_PATTERN_X), GuiHelpers::iScaled(I_PATTERN_Y)),
+                                          GuiHelpers::clScaledSize(I_PATTERN_WIDTH, I_PATTERN_HEIGHT)));
+    m_pclPatternMenu->setGeometry(QRect(QPoint(0, 0), clScreen));
+    m_pclPatternMenu->hide();
     m_pclMenuButton->raise();
+    m_pclPatternButton->raise();
+    m_pclPatternMenu->raise();
     vShowReadout();
 
     OrvaneSignaller::CSignaller* pclSignaller = &clSignaller();
@@ -101,7 +123,12 @@ CRealtimePlaceholder::CRealtimePlaceholder(QWidget* pclParent)
         connect(pclSignaller, &CSignaller::Velocity, this, &CRealtimePlaceholder::vVelocity) &&
         connect(pclSignaller, &CSignaller::SectionStatusChanged, this, &CRealtimePlaceholder::vSectionStatus) &&
         connect(pclSignaller, &CSignaller::PositionHandled, this, &CRealtimePlaceholder::vPositionHandled) &&
-        connect(m_pclMenuButton, &QAbstractButton::released, this, &CRealtimePlaceholder::vMenuReleased);
+        connect(m_pclMenuButton, &QAbstractButton::released, this, &CRealtimePlaceholder::vMenuReleased) &&
+        connect(m_pclPatternButton, &QAbstractButton::released, this, &CRealtimePlaceholder::vShowPatternMenu) &&
+        connect(m_pclPatternMenu, &CGuidancePatternSwitcher::ChangeGuidancePattern, this,
+                &CRealtimePlaceholder::vChangePattern) &&
+        connect(m_pclPatternMenu, &CGuidancePatternSwitcher::CancelPressed, this,
+                &CRealtimePlaceholder::vCancelPatternMenu);
     assert(bOkay);
     (void)bOkay;
 }
@@ -157,6 +184,27 @@ void CRealtimePlaceholder::vMenuReleased()
     if (CMVControlRTP* pcl = pclGetControl())
         pcl->vSetDelayInRenderLoopSlow();
     emit ChangeView(OrvaneCommon::MatrixMenuView);
+}
+
+void CRealtimePlaceholder::vShowPatternMenu()
+{
+    if (CMVControlRTP* pcl = pclGetControl())
+        pcl->vSetDelayInRenderLoopSlow();
+    m_pclPatternMenu->show();
+    m_pclPatternMenu->raise();
+}
+
+void CRealtimePlaceholder::vChangePattern(CGuidance::EPattern ePattern)
+{
+    vCancelPatternMenu();
+    clSignaller().vSetPattern(ePattern);
+    OrvaneConfigData::clCfg().vSetGuidancePattern(ePattern);
+}
+
+void CRealtimePlaceholder::vCancelPatternMenu()
+{
+    m_pclPatternMenu->hide();
+    vSetNormalRenderDelay();
 }
 
 void CRealtimePlaceholder::vShowReadout()

@@ -2,6 +2,7 @@
 
 #include "console/PlaceholderView.h"
 #include "console/RealtimePlaceholder.h"
+#include "console/VideoGui.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ QWidget* pclCreateView(OrvaneCommon::EViews eView, QWidget* pclParent)
             return pclView;
     if (eView == OrvaneCommon::RealtimeView)
         return new CRealtimePlaceholder(pclParent);
+    if (eView == OrvaneCommon::VideoCameraView)
+        return new VideoGui::CVideoGui(pclParent);
     return new CPlaceholderView(eView, pclParent);
 }
 

@@ -5,25 +5,13 @@
 #include "guikit/GuiHelpers.h"
 #include "guikit/ImageCache.h"
 #include "guikit/OrvanePushButton.h"
+#include "guikit/StyleSheetUrl.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QVBoxLayout>
 
 #include <cassert>
-
-namespace {
-
-// A path as a quoted style-sheet string: blanks and ")" stay inside the quotes.
-QString clQuotedUrl(const QString& clPath)
-{
-    QString clEscaped = clPath;
-    clEscaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    clEscaped.replace(QLatin1Char('"'), QLatin1String("\\\""));
-    return QLatin1Char('"') + clEscaped + QLatin1Char('"');
-}
-
-} // namespace
 
 CRadioButtonSelectorWidget::CRadioButtonSelectorWidget(const QList<CCustomRadioButton*>& aclButtons,
                                                        QWidget* pclParent)
@@ -89,7 +77,7 @@ void CRadioButtonSelectorWidget::vSetIndicatorStyle(const QString& clCheckedFile
                                            "QRadioButton::indicator::checked { image: url(%2); }"
                                            "QRadioButton::indicator::unchecked { image: url(%3); }")
                                 .arg(iSize)
-                                .arg(clQuotedUrl(clCheckedFile), clQuotedUrl(clUncheckedFile));
+                                .arg(GuiHelpers::clQuotedUrl(clCheckedFile), GuiHelpers::clQuotedUrl(clUncheckedFile));
     for (CCustomRadioButton* pclButton : m_aclButtons)
         pclButton->setStyleSheet(clSheet);
 }

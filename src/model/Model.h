@@ -141,6 +141,8 @@ public:
     // The VTG speed while VTG comes fast; 0 once GGA is lost; else the vehicle model's.
     double dGetSpeed() const override;
     bool bHaveVelocity() const override;
+    // The vehicle model knows its velocity (the screens' name for bHaveVelocity).
+    bool bKnowVelocity() const { return bHaveVelocity(); }
     // The steering module's reverse bit, kept apart from the stored status word.
     virtual bool bVehicleReversing() const;
     xy stPredictOffset(double dSeconds) const override;
@@ -321,6 +323,8 @@ public:
     const CPosition& clGetPosition() const { return m_clPosition; }
     int iGetGpsQuality() const { return m_iGpsQuality; }
     int iGetGpsIntervalMs() const { return m_iGpsIntervalMs; }
+    // 1.0 from a valid GGA fix on, 0.0 once it is lost (and before the first).
+    double dGetFixPresent() const { return m_dGgaValid; }
     int iGetDiffStationId() const { return m_iDiffStationId; }
     // The last VTG record's interval since the one before (s).
     double dGetVtgInterval() const { return m_dVtgInterval; }

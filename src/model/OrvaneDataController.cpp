@@ -308,7 +308,13 @@ bool COrvaneDataController::vSaveOnExit()
 {
     TimeStuff::CStopWatch clWatch;
     clWatch.vStart();
-    const bool bResult = bSaveBoundaries();
+    bool bResult = true;
+    // An unfinished recording is no boundary a load takes: the stored one stays.
+    const COrvaneModel* pclModel = pclCurrent();
+    if (pclModel != nullptr && pclModel->bBoundaryCollectionActive())
+        clConsole() << "$PVLT,DBG,Boundary being recorded, stored boundary kept" << std::endl;
+    else
+        bResult = bSaveBoundaries();
     clWatch.vStop();
     clConsole() << "$PVLT,Boundary save: " << clWatch.dElapsed() << " seconds" << std::endl;
 

@@ -85,7 +85,9 @@ public:
     // The boundaries, then the quad tree (written by the map view inside the
     // signal), each timed on the console stream; then the access and change
     // times of "quadtree.dat" and of "applied.rcd" are set to now. The
-    // result is the boundary save's.
+    // result is the boundary save's. While a boundary is being recorded the
+    // boundary file stays as it is (a console line says so; the result is
+    // true): the unfinished recording is lost, the stored boundary is not.
     bool vSaveOnExit();
 
 public slots:

@@ -46,10 +46,13 @@ signals:
     void ActiveInputsRxd(VideoSelectorProtocol::UIActiveInputsMask uiActiveInputs);
     void CamerasDetectedRxd(VideoSelectorProtocol::UICamerasDetectedMask uiCamerasDetected);
 
+public slots:
+    // The cameras to show (public, so that the camera view can connect to it).
+    void vSelectInputs(VideoSelectorProtocol::CCameraList& rclCameraList);
+
 private slots:
     void vPollForDevice();
     void vHandleNewCANMsg(uint32_t uiSrcAddr, CANNotifier::CCANNotifier::SCanMsgData& rstData, int iDataLength);
-    void vSelectInputs(VideoSelectorProtocol::CCameraList& rclCameraList);
     void vSelectNextInput();
     void vSelectPrevInput();
 

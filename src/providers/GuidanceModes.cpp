@@ -16,18 +16,14 @@ CGuidanceModes::~CGuidanceModes()
 
 void CGuidanceModes::vSetLightbarMode(ELightbarModes eMode)
 {
-    if (eMode == m_eLightbarMode)
-        return;
     m_eLightbarMode = eMode;
-    emit LightbarModeChanged(eMode);
+    emit LightbarModeChanged();
 }
 
 void CGuidanceModes::vSetGuidanceMode(EGuidanceModes eMode)
 {
-    if (eMode == m_eGuidanceMode)
-        return;
     m_eGuidanceMode = eMode;
-    emit GuidanceModeChanged(eMode);
+    emit GuidanceModeChanged();
 }
 
 CGuidanceModes* CGuidanceModes::pclGetInstance()

@@ -107,7 +107,7 @@ void CLightbarViewer::vRefreshLightbar(CGuidanceModes::ELightbarModes eMode)
         const int iMs = static_cast<int>(fElapsed * 1000.0f);
         if (iMs % 500 <= 249)
             vAllLedsOn(true);
-    } else if (eMode == CGuidanceModes::I_LIGHTBAR_CENTER) {
+    } else if (eMode == CGuidanceModes::I_LIGHTBAR_CENTRE) {
         vCenterLedOn(true);
     } else if (eMode == CGuidanceModes::I_LIGHTBAR_ALL) {
         vAllLedsOn(true);
@@ -122,7 +122,7 @@ void CLightbarViewer::vShowGuidance()
 {
     const COrvaneModel* pclModel = clSignaller().pclCurrentModel();
     switch (CGuidanceModes::pclGetInstance()->eGetGuidanceMode()) {
-    case CGuidanceModes::I_GUIDANCE_CENTER:
+    case CGuidanceModes::I_GUIDANCE_NONE:
         vCenterLedOn(true);
         break;
     case CGuidanceModes::I_GUIDANCE_LINE: {

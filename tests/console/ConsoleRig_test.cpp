@@ -3,6 +3,7 @@
 // by SIGPWR and SIGHUP, and a power-down while the clear-job question is up.
 #include "BoardRecord.h"
 #include "ConsoleRig.h"
+#include "ConsoleSounds.h"
 #include "PicturesDir.h"
 
 #include "core/GMFile.h"
@@ -72,8 +73,20 @@ bool bFixesPass(const CConsoleRig& rclRig, int iFixes)
     return bWaitUntil([&] { return rclRig.iProperty("gps.records") >= iFrom + iFixes * I_RECORDS_PER_FIX; }, 20000);
 }
 
+// Section masks the console sent the cable so far: canmuxd's record lines of
+// the cable's identifier with the 4-byte mask command ("00 m0 m1 m2").
+int iMaskFrames(const CConsoleRig& rclRig)
+{
+    std::ifstream clIn(rclRig.rclRoot().strPath("/sim/can.log"));
+    int n = 0;
+    for (std::string str; std::getline(clIn, str);)
+        n += str.rfind("01 02 18 EF FF C0 04 00 ", 0) == 0 ? 1 : 0;
+    return n;
+}
+
 // (a) Without a screen option the variant follows the screen; each one
-// takes a shot of its own size and opens and cancels the menu.
+// sends one section mask per fix once the cable is known, takes a shot of
+// its own size and opens and cancels the menu.
 TEST(ConsoleRig, FiveVariantsShotAndMenu)
 {
     const struct {
@@ -102,7 +115,14 @@ TEST(ConsoleRig, FiveVariantsShotAndMenu)
         // EGL draws the map; --no-cdq: the seeded job stays without a question.
         auto pclConsole = clRig.pclStartConsole(clX.strScreen(iScreen), {"--no-cdq"}, true);
         ASSERT_TRUE(pclConsole->bWaitForOutput(S_STARTED, I_START_MS)) << pclConsole->strOutput();
+        // The cable answers its probe within the first second: from its first mask on, one per GGA.
+        const int iMasksBefore = iMaskFrames(clRig);
+        ASSERT_TRUE(bWaitUntil([&] { return iMaskFrames(clRig) > iMasksBefore; }, 20000));
+        const int iMasksFrom = iMaskFrames(clRig);
+        const int iRecordsFrom = clRig.iProperty("gps.records");
         ASSERT_TRUE(bFixesPass(clRig, 20)); // 2 s at 10 Hz
+        const int iGgas = (clRig.iProperty("gps.records") - iRecordsFrom) / I_RECORDS_PER_FIX;
+        EXPECT_NEAR(iMaskFrames(clRig) - iMasksFrom, iGgas, 3);
 
         // The screenshot button: the screen area's top right corner.
         const int iButton = static_cast<int>(30 * s);
@@ -118,16 +138,21 @@ TEST(ConsoleRig, FiveVariantsShotAndMenu)
         clShot.save(clPicturesDir() + QStringLiteral("/console_%1.png").arg(QLatin1String(rst.pcVariant)));
 
         // The menu over the view, its current button red; then cancelled beside the buttons.
+        // A tap while the first fix's quality popup is up only closes the popup: tap again.
         const int iRedBefore = iRedPixels(clX.clPicture(iScreen));
-        ASSERT_TRUE(clX.bClick(iScreen, static_cast<int>(34 * s), static_cast<int>(221 * s))); // "Menu"
         QImage clMenu;
         const int iFrame = static_cast<int>(56 * s); // a marked button shows its red at least along one side
-        EXPECT_TRUE(bWaitUntil(
-            [&] {
-                clMenu = clX.clPicture(iScreen);
-                return iRedPixels(clMenu) >= iRedBefore + iFrame;
-            },
-            20000));
+        bool bMenu = false;
+        for (int iTap = 0; iTap < 3 && !bMenu; ++iTap) {
+            ASSERT_TRUE(clX.bClick(iScreen, static_cast<int>(34 * s), static_cast<int>(221 * s))); // "Menu"
+            bMenu = bWaitUntil(
+                [&] {
+                    clMenu = clX.clPicture(iScreen);
+                    return iRedPixels(clMenu) >= iRedBefore + iFrame;
+                },
+                5000);
+        }
+        EXPECT_TRUE(bMenu);
         clMenu.save(clPicturesDir() + QStringLiteral("/console_menu_%1.png").arg(QLatin1String(rst.pcVariant)));
         ASSERT_TRUE(clX.bClick(iScreen, static_cast<int>(10 * s), static_cast<int>(100 * s)));
         EXPECT_TRUE(bWaitUntil([&] { return iRedPixels(clX.clPicture(iScreen)) <= iRedBefore; }, 20000));
@@ -198,6 +223,15 @@ TEST(ConsoleRig, PowerOffAndHangUpByPid)
     {
         auto pclConsole = clRig.pclStartConsole(clX.strScreen(0), {"--no-cdq", "--use-qt-mv"}, false);
         ASSERT_TRUE(pclConsole->bWaitForOutput(S_STARTED, I_START_MS)) << pclConsole->strOutput();
+        // The first fix changes the quality: the popup's tone from the launcher's copy of the tones.
+        EXPECT_TRUE(bWaitUntil(
+            [&] {
+                for (const SSoundRequest& st : astSoundRequests())
+                    if (st.iId == 6 && st.strWhat == "play") // the file as a board path
+                        return std::filesystem::is_regular_file(clRig.rclRoot().strPath(st.strFile));
+                return false;
+            },
+            20000));
         const int iOffs = clRig.iProperty("power.offs");
         EXPECT_EQ(pclConsole->iStopWith(SIGPWR, I_EXIT_MS), 0) << pclConsole->strOutput();
         EXPECT_EQ(clRig.iProperty("power.offs"), iOffs + 1);

@@ -8,6 +8,7 @@
 #include "BoardRecord.h"
 #include "ChildTest.h"
 #include "ConsoleLog.h"
+#include "CountingDelay.h"
 #include "PicturesDir.h"
 #include "StandIns.h"
 
@@ -73,9 +74,11 @@ inline ::testing::Environment* const g_pclBoard = ::testing::AddGlobalTestEnviro
 
 // The child's application, made on first use with the kit's resources. Each
 // test starts without stored settings or job files; the kit's folders follow
-// the board root.
+// the board root. The device library's waits (bus power, video) are counted,
+// not waited.
 inline QApplication& rclApp()
 {
+    static TestSupport::CCountingDelay s_clDeviceWaits;
     static int s_iArgc = 1;
     static char s_acName[] = "orvane";
     static char* s_apcArgv[] = {s_acName, nullptr};

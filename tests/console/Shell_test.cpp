@@ -5,10 +5,12 @@
 // build/<tree>/pictures/console.
 #include "ShellTest.h"
 
+#include "ProbedModules.h"
 #include "QtApp.h"
 
 #include "console/ClearEventLoop.h"
 #include "console/GuiArbitrator.h"
+#include "console/GuidancePatternSwitcher.h"
 #include "console/MainWindow.h"
 #include "console/OrvaneArgumentParser.h"
 #include "console/PlaceholderView.h"
@@ -191,7 +193,7 @@ TEST(MainWindow, PowerDownStagesAndHangUp)
         };
         std::vector<SSeen> astAtLightbarMode, astAtSwmMode;
         GuidanceArbitrator::CGuidanceModes* pclModes = GuidanceArbitrator::CGuidanceModes::pclGetInstance();
-        QObject::connect(pclModes, &GuidanceArbitrator::CGuidanceModes::LightbarModeChanged, [&](int) {
+        QObject::connect(pclModes, &GuidanceArbitrator::CGuidanceModes::LightbarModeChanged, [&] {
             astAtLightbarMode.push_back({iProperty("backlight.level"), iProperty("led.word")});
         });
         QObject::connect(&clSignaller(), &OrvaneSignaller::CSignaller::SwmMode, [&](CModel::ESWMMode) {
@@ -209,7 +211,7 @@ TEST(MainWindow, PowerDownStagesAndHangUp)
         ASSERT_EQ(astAtLightbarMode.size(), 1u);
         EXPECT_EQ(astAtLightbarMode[0].iBacklight, 0);
         EXPECT_NE(astAtLightbarMode[0].iLedWord, 0); // the LEDs go after the mode
-        EXPECT_EQ(pclModes->eGetLightbarMode(), GuidanceArbitrator::CGuidanceModes::I_LIGHTBAR_CENTER);
+        EXPECT_EQ(pclModes->eGetLightbarMode(), GuidanceArbitrator::CGuidanceModes::I_LIGHTBAR_CENTRE);
         ASSERT_EQ(astAtSwmMode.size(), 1u);
         EXPECT_EQ(astAtSwmMode[0].iLedWord, 0);
         EXPECT_EQ(clModel.rclModel().eGetSwmMode(), CModel::I_SWM_MODE_OFF);
@@ -273,6 +275,7 @@ TEST(MainWindow, DesktopSkinAndPowerOffEntry)
 
         GuiHelpers::vSetScreenType(GuiHelpers::QVga);
         CCurrentModel clModel;
+        TestSupport::vHoldModuleProbes();
         CMainWindow clWindow;
         clWindow.show();
         EXPECT_EQ(iExec([&] { vChooseFromContextMenu(clWindow); }), 0);
@@ -408,6 +411,28 @@ TEST(ViewStack, MenuOverTheViewsByTheirButtons)
             emit clSignaller().PositionHandled(clModel.rclModel());
             EXPECT_EQ(pclRealtime->pclGetReadout()->text(), QStringLiteral("GPS 4  9.0 km/h  XTE --  Sections 3f"));
             vSavePicture(clWindow.pclGetScreenWidget(), QStringLiteral("realtime_placeholder_%1.png").arg(clVariant()));
+
+            // The pattern button opens the pattern menu; a choice goes to the model and the
+            // setting and closes the menu, a cancel only closes it.
+            CGuidancePatternSwitcher* pclPatterns = pclRealtime->pclGetPatternMenu();
+            EXPECT_TRUE(pclPatterns->isHidden());
+            if (COverlayInterface* pclPopup = COverlayManager::pclGetInstance()->pclGetShownOverlay()) // the quality popup
+                COverlayManager::pclGetInstance()->vCloseOverlayNow(pclPopup);
+            QTest::mouseClick(pclRealtime->pclGetPatternButton(), Qt::LeftButton);
+            ASSERT_FALSE(pclPatterns->isHidden());
+            vSavePicture(clWindow.pclGetScreenWidget(), QStringLiteral("realtime_pattern_menu_%1.png").arg(clVariant()));
+            QTest::mouseClick(pclPatterns->pclGetButton(Guidance::I_PATTERN_CURVE_AB), Qt::LeftButton);
+            EXPECT_TRUE(pclPatterns->isHidden());
+            EXPECT_EQ(clModel.rclModel().eCurrentGuidancePattern(), Guidance::I_PATTERN_CURVE_AB);
+            EXPECT_EQ(OrvaneConfigData::clCfg().eGetGuidancePattern(), Guidance::I_PATTERN_CURVE_AB);
+            QTest::mouseClick(pclRealtime->pclGetPatternButton(), Qt::LeftButton);
+            QTest::mouseClick(pclPatterns->pclGetGrid()->pclGetCancelButton(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint(2, 2));
+            EXPECT_TRUE(pclPatterns->isHidden());
+            EXPECT_EQ(clModel.rclModel().eCurrentGuidancePattern(), Guidance::I_PATTERN_CURVE_AB);
+            EXPECT_EQ(pcl->eGetCurrentView(), OrvaneCommon::RealtimeView);
+            EXPECT_EQ(clSpy.size(), 0);
+
             QTest::mouseClick(pclRealtime->pclGetMenuButton(), Qt::LeftButton);
             EXPECT_EQ(pcl->eGetCurrentView(), OrvaneCommon::MatrixMenuView);
             EXPECT_FALSE(pclMenu->isHidden());

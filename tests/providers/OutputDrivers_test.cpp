@@ -153,6 +153,13 @@ TEST_F(OutputDrivers, LightbarFollowsModesPositionsBrightnessAndFlashesAfterAnAu
         CGuidanceModes* pclModes = CGuidanceModes::pclGetInstance();
         EXPECT_EQ(pclModes->eGetLightbarMode(), CGuidanceModes::I_LIGHTBAR_GUIDANCE);
         EXPECT_EQ(pclModes->eGetGuidanceMode(), CGuidanceModes::I_GUIDANCE_LINE);
+        // Every set is told, also one that changes nothing.
+        int iSignals = 0;
+        QObject::connect(pclModes, &CGuidanceModes::LightbarModeChanged, [&] { ++iSignals; });
+        QObject::connect(pclModes, &CGuidanceModes::GuidanceModeChanged, [&] { iSignals += 10; });
+        pclModes->vSetLightbarMode(CGuidanceModes::I_LIGHTBAR_GUIDANCE);
+        pclModes->vSetGuidanceMode(CGuidanceModes::I_GUIDANCE_LINE);
+        EXPECT_EQ(iSignals, 11);
 
         CLightbarViewer& rcl = LightbarViewer::clLightbarViewer();
         EXPECT_EQ(strSimProperty("led.word"), strWord({5}));
@@ -167,7 +174,7 @@ TEST_F(OutputDrivers, LightbarFollowsModesPositionsBrightnessAndFlashesAfterAnAu
         EXPECT_EQ(strSimProperty("led.word"), strWord({5}));
         vTimeout(rcl);
         EXPECT_EQ(strSimProperty("led.word"), strWord(aiRange(0, 10)));
-        pclModes->vSetLightbarMode(CGuidanceModes::I_LIGHTBAR_CENTER);
+        pclModes->vSetLightbarMode(CGuidanceModes::I_LIGHTBAR_CENTRE);
         emit clSignaller().PositionCategory(clRig.rclModel());
         EXPECT_EQ(strSimProperty("led.word"), strWord({5}));
         // Guidance display without active guidance: the centre.

@@ -127,7 +127,8 @@ private:
 
 // The stand-ins up under a fresh board root (seeded as the launcher seeds a
 // new one: the field's boundary and A-B line, straight A-B pattern,
-// screenshots on, the stick folder), and down again when the rig goes.
+// screenshots on, the stick folder; and the build's tones in the data
+// directory's "share/sounds"), and down again when the rig goes.
 class CConsoleRig {
 public:
     CConsoleRig()

@@ -56,6 +56,7 @@ public:
         m_astPolygons.push_back({points, minX, minY, maxX, maxY});
     }
     void OnGuideLinesCleared() override { ++m_iGuideLinesCleared; }
+    void OnGuidanceMode(bool toReturnPoint) override { m_abGuidanceModes.push_back(toReturnPoint); }
     void OnGuidePolyline(int pass, const std::vector<float>& points) override { m_astGuides.push_back({pass, points}); }
     void OnAppliedRecord(float width, const std::vector<float>& points, float minX, float minY, float maxX,
                          float maxY) override
@@ -87,6 +88,7 @@ public:
     std::vector<SPolygon> m_astPolygons;
     std::vector<SGuide> m_astGuides;
     std::vector<SRecord> m_astRecords;
+    std::vector<bool> m_abGuidanceModes; // OnGuidanceMode's argument, each time
     int m_iLost = 0, m_iBoundariesCleared = 0, m_iGuideLinesCleared = 0;
 };
 

@@ -210,6 +210,13 @@ public:
     int iNextMs() const { return m_iNextMs; }
     long lFixes() const { return m_lFixes; }
     const CPosition& clLastFix() const { return m_clFix; }
+    // The quality and the period of the fixes from the next one on.
+    void vSetQuality(int iQuality) { m_iQuality = iQuality; }
+    void vSetPeriodMs(int iPeriodMs)
+    {
+        assert(iPeriodMs >= 0);
+        m_iPeriodMs = iPeriodMs;
+    }
 
     // One fix at the point (UTM easting, northing).
     void vFix(const xy& stPoint)

@@ -38,6 +38,16 @@ inline bool bProbeModules(bool* pbCable = nullptr, bool* pbSteering = nullptr)
     return bDone;
 }
 
+// The caller stands in for the modules (it raises the providers' signals
+// itself): both providers made, their probes never run.
+inline void vHoldModuleProbes()
+{
+    for (QObject* pcl : {static_cast<QObject*>(&SwmProvider::clSwmProvider()),
+                         static_cast<QObject*>(&AutoSteerProvider::clAutoSteer())})
+        for (QTimer* pclTimer : pcl->findChildren<QTimer*>())
+            pclTimer->stop();
+}
+
 // The caller drives the losses (or hands the fixes over itself): the
 // notifier's 1000 ms check is held.
 inline void vHoldGpsLossCheck()

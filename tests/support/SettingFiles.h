@@ -2,6 +2,8 @@
 // their bytes.
 #pragma once
 
+#include "TextFile.h" // strReadFile
+
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -21,13 +23,6 @@ inline std::string strSettingFile(const std::string& strRoot, int iIndex)
     char ac[16];
     std::snprintf(ac, sizeof(ac), "/S%04d", iIndex);
     return strConfigDir(strRoot) + ac;
-}
-
-// The whole file; empty when it cannot be read.
-inline std::string strReadFile(const std::string& strPath)
-{
-    std::ifstream is(strPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(is), std::istreambuf_iterator<char>());
 }
 
 inline bool bWriteFile(const std::string& strPath, const std::string& strBytes)

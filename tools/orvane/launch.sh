@@ -8,8 +8,9 @@
 #            sends it SIGHUP), down. Without a display (--display or $DISPLAY)
 #            the console gets a private 800x600 Xvfb whose screen is written
 #            to PICTURES/screen.png every 5 s.
-#   up       seed a new board root, start boardsim, canmuxd, modulesim,
-#            fieldsim and fixrelay, and return once each serves
+#   up       seed a new board root, copy the tones into its data directory,
+#            start boardsim, canmuxd, modulesim, fieldsim and fixrelay, and
+#            return once each serves
 #   console  the console alone, in the foreground: it takes this process's id
 #   down     stop what up started, each by its process id
 #
@@ -99,8 +100,20 @@ start() { # name, ready text, program, arguments...
   }
 }
 
+# The tones the build generates, into the data directory's "share/sounds"
+# (at every start: a root seeded by an older build gets them too).
+sounds() {
+  local wave
+  mkdir -p "$data/share/sounds"
+  for wave in "$build"/share/sounds/*.wav; do
+    [ -f "$wave" ] || fail "no tones in $build/share/sounds (build the target orvane_sounds)"
+    cp "$wave" "$data/share/sounds/"
+  done
+}
+
 up() {
   seed
+  sounds
   mkdir -p "$state"
   if [ -s "$state/pids" ]; then
     while read -r name pid; do

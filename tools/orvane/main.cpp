@@ -5,15 +5,17 @@
 // Lifetimes: the application object is made first, as a function-local
 // static, so that every singleton made later (the settings, the notifiers,
 // the signaller, the data controller, the output drivers) is destroyed
-// before it. After the event loop the model goes first, then the main window,
-// then the job's data sets.
+// before it. After the event loop the module glue goes first, then the model,
+// then the main window, then the job's data sets.
 #include "ConsoleViews.h"
 
 #include "console/ClearEventLoop.h"
 #include "console/ExitSequence.h"
+#include "console/GuidanceArbitrator.h"
 #include "console/MainWindow.h"
 #include "console/MapDriverShell.h"
 #include "console/ModelStatus.h"
+#include "console/ModuleGlue.h"
 #include "console/OrvaneArgumentParser.h"
 
 #include "core/Keyword.h"
@@ -33,10 +35,6 @@
 #include "model/OrvaneModel.h"
 #include "model/Signaller.h"
 #include "model/SpeedMinima.h"
-#include "notifiers/TempMonitor.h"
-#include "providers/BacklightArbitrator.h"
-#include "providers/LightbarViewer.h"
-#include "providers/SpeedOutputViewer.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -129,16 +127,6 @@ void vSetSpeedThresholds(CModel& rclModel)
     rclModel.vSetVehicleMinOpSpeed(rclCfg.fGetVehicleMinOpSpeed());
 }
 
-// Step 18: the process-wide output singletons, in this order.
-void vMakeOutputSingletons()
-{
-    (void)TempMonitor::clTempMonitor();
-    (void)BacklightArbitrator::clBacklightArbitrator();
-    (void)LightbarViewer::clLightbarViewer();
-    (void)SpeedOutputViewer::clSpeedOutputViewer();
-    // (The sound manager joins here.)
-}
-
 bool bFramebufferMapView()
 {
     return COrvaneArgumentParser::pclGetInstance()->m_bUseFbMapView;
@@ -191,9 +179,12 @@ int main(int argc, char** argv)
     GuiHelpers::vSetModelStatus(&s_clModelStatus);
     // 16. Speed thresholds.
     vSetSpeedThresholds(*pclModel);
-    // 17. (The controllers and viewers of the modules join here, in main's frame.)
-    // 18. Output singletons.
-    vMakeOutputSingletons();
+    // 17. The controllers and viewers of the modules, in main's frame;
+    // 18. the output singletons and the sound manager (ModuleGlue.h). The
+    // guidance arbitrator first: the lightbar reads its modes from its first refresh.
+    (void)GuidanceArbitrator::CGuidanceArbitrator::pclGetInstance();
+    CModuleGlue clGlue;
+    clGlue.vCreate();
     // 19. Framebuffer map view.
     if (bFramebufferMapView()) {
         (void)EglHelper::init();
@@ -218,7 +209,7 @@ int main(int argc, char** argv)
         ipu_blending_disable();
         (void)EglHelper::release();
     }
-    // (The controllers go here, in the reverse order of step 17.)
+    clGlue.vDestroy();
     GuiHelpers::vSetModelStatus(nullptr);
     pclModel.reset();
     pclMainWindow.reset();
