@@ -5,6 +5,7 @@
 #include "guikit/OrvanePushButton.h"
 
 #include <QLabel>
+#include <QVariant>
 
 namespace ViewChrome {
 

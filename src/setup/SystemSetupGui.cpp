@@ -7,6 +7,7 @@
 #include "setup/GpsSetupGui.h"
 #include "setup/LightbarSetupGui.h"
 #include "setup/StepMachine.h"
+#include "setup/VideoSetupGui.h"
 
 #include <QEvent>
 #include <QStackedWidget>
@@ -61,7 +62,7 @@ void CSystemSetupGui::vCreateHomePage()
 
 void CSystemSetupGui::vCreateVideoPage()
 {
-    m_pclVideoSetup = new CEmptySetupGui(m_pclStack);
+    m_pclVideoSetup = new VideoSetupGui::CVideoSetupGui(m_pclStack);
     m_pclStack->addWidget(m_pclVideoSetup);
     const bool bOkay = static_cast<bool>(connect(CameraSelector::CCameraSelector::pclGetInstance(),
                                                  &CameraSelector::CCameraSelector::HaveCameraSelectorRxd, this,

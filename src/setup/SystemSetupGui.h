@@ -21,6 +21,9 @@ class CGpsSetupGui;
 namespace LightbarSetupGui {
 class CLightbarSetupGui;
 }
+namespace VideoSetupGui {
+class CVideoSetupGui;
+}
 
 namespace SystemSetupGui {
 
@@ -55,7 +58,7 @@ public:
     CSetupGui* pclGetCultureSetup() const { return m_pclCultureSetup; }
     GpsSetupGui::CGpsSetupGui* pclGetGpsSetup() const { return m_pclGpsSetup; }
     CSetupGui* pclGetConsoleSetup() const { return m_pclConsoleSetup; }
-    CSetupGui* pclGetVideoSetup() const { return m_pclVideoSetup; }
+    VideoSetupGui::CVideoSetupGui* pclGetVideoSetup() const { return m_pclVideoSetup; }
     // The hosted wizards in the order of the steps (Lightbar .. Video).
     CSetupGui* pclGetWizard(ESteps eStep) const;
 
@@ -81,7 +84,7 @@ private:
     CSetupGui* m_pclCultureSetup = nullptr;
     GpsSetupGui::CGpsSetupGui* m_pclGpsSetup = nullptr;
     CSetupGui* m_pclConsoleSetup = nullptr;
-    CSetupGui* m_pclVideoSetup = nullptr;
+    VideoSetupGui::CVideoSetupGui* m_pclVideoSetup = nullptr;
 };
 
 } // namespace SystemSetupGui

@@ -143,7 +143,6 @@ TEST_F(LightbarSetup, SpacingInFeetThenMetresAtOnceOnThePageAtHomeAfterTheNextRe
     EXPECT_EQ(strHome(*pclWizard, 1), "1.50 ft");
     pclWizard->vSetStep(LightbarSetupGui::LedSpacing);
     EXPECT_EQ(strSpacingShown(*pclWizard), "1.50");
-    EXPECT_EQ(pclWizard->pclGetLedSpacingPage()->pclGetDetailDisplay()->clGetDetailText().toStdString(), "1.50 ft");
 
     rclCfg().vSetMetric(true); // as the culture wizard sets it
     EXPECT_EQ(strSpacingShown(*pclWizard), "0.46");

@@ -127,6 +127,33 @@ private:
     std::unique_ptr<TestSupport::CModuleSim> m_pclModules;
 };
 
+// canmuxd and modulesim playing the video selector (its knobs set by the
+// tests, before the selector object's probe) for the whole program; no
+// probe run here. Register it after the setup environment (without its
+// cable probe).
+class CSelectorEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        s_pclMux = new TestSupport::CCanMuxd;
+        ASSERT_TRUE(s_pclMux->bReady());
+        s_pclModules = new TestSupport::CModuleSim({"-v"});
+        ASSERT_TRUE(s_pclModules->bReady());
+    }
+    void TearDown() override
+    {
+        delete s_pclModules;
+        delete s_pclMux;
+        s_pclModules = nullptr;
+        s_pclMux = nullptr;
+    }
+
+private:
+    // Deleted by TearDown only: a forked child's exit must not stop them.
+    static inline TestSupport::CCanMuxd* s_pclMux = nullptr;
+    static inline TestSupport::CModuleSim* s_pclModules = nullptr;
+};
+
 // In each test program, after the includes.
 inline bool bRegisterEnvironment(bool bSettleCableProbe)
 {
