@@ -16,8 +16,9 @@ namespace VideoSetupGui {
 
 namespace {
 
-// Codes of the table: 1 .. 5 enter Home .. CameraD, 6 CameraE or Home by the
-// input count, 7 .. 9 CameraF .. CameraH, 10 stays, 11 a bogus transition.
+// Codes of the table: code k enters step k - 1 (1 Home .. 9 CameraH), but 6
+// (CameraE) only with eight inputs and Home otherwise; 10 stays, 11 a bogus
+// transition.
 constexpr int32_t I_CODE_E_OR_HOME = 6;
 constexpr int32_t I_CODE_BOGUS = 11;
 
@@ -185,12 +186,10 @@ void CVideoSetupGui::vProcessInput(ESymbols eSymbol)
     const int iCode = s_clMachine.iActionCode(eSymbol, m_eStep);
     if (iCode == 0)
         WizardSteps::vTraceIllegalTransition();
-    else if (iCode >= 1 && iCode <= 5)
-        vSetStep(static_cast<ESteps>(iCode - 1));
     else if (iCode == I_CODE_E_OR_HOME)
         vSetStep(bEightInputs() ? CameraE : Home);
-    else if (iCode >= 7 && iCode <= 9)
-        vSetStep(static_cast<ESteps>(iCode - 2));
+    else if (iCode >= 1 && iCode <= EndOfSteps)
+        vSetStep(static_cast<ESteps>(iCode - 1));
     else if (iCode == I_CODE_BOGUS)
         s_clMachine.vReportBogusTransition(m_eStep, eSymbol);
     // 10 stays, and larger codes do nothing.

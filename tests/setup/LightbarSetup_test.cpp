@@ -99,7 +99,7 @@ TEST_F(LightbarSetup, AllLedsWhileOnScreenAtTheStoredBrightnessTheFormerModeAfte
     EXPECT_EQ(strBrightness(), "127");
 
     // 50 -> 51 % brightens the lit LEDs at once: 51 x 255 / 100.
-    clWizard.vSetStep(LightbarSetupGui::LedBrightness);
+    clWizard.vSetStep(int(LightbarSetupGui::LedBrightness));
     vTap(clWizard.pclGetLedBrightnessPage()->pclGetButton(0));
     EXPECT_EQ(rclCfg().iGetLedBrightness(), 51);
     EXPECT_EQ(strBrightness(), "130");
@@ -110,21 +110,21 @@ TEST_F(LightbarSetup, AllLedsWhileOnScreenAtTheStoredBrightnessTheFormerModeAfte
     EXPECT_EQ(strLeds(), strGuidance);
 
     // The saved mode is the one of each show.
-    rclModes().vSetLightbarMode(CGuidanceModes::I_LIGHTBAR_CENTER);
+    rclModes().vSetLightbarMode(CGuidanceModes::I_LIGHTBAR_CENTRE);
     clWizard.show();
     clWizard.hide();
-    EXPECT_EQ(rclModes().eGetLightbarMode(), CGuidanceModes::I_LIGHTBAR_CENTER);
+    EXPECT_EQ(rclModes().eGetLightbarMode(), CGuidanceModes::I_LIGHTBAR_CENTRE);
 }
 
 TEST_F(LightbarSetup, ShowsAndHidesByTheWindowSystemChangeNothing)
 {
     CLightbarSetupGui clWizard(pclHost());
     // A spontaneous hide before any show has nothing to restore.
-    rclModes().vSetLightbarMode(CGuidanceModes::I_LIGHTBAR_CENTER);
+    rclModes().vSetLightbarMode(CGuidanceModes::I_LIGHTBAR_CENTRE);
     vSpontaneous<QHideEvent>(clWizard);
-    EXPECT_EQ(rclModes().eGetLightbarMode(), CGuidanceModes::I_LIGHTBAR_CENTER);
+    EXPECT_EQ(rclModes().eGetLightbarMode(), CGuidanceModes::I_LIGHTBAR_CENTRE);
     vSpontaneous<QShowEvent>(clWizard);
-    EXPECT_EQ(rclModes().eGetLightbarMode(), CGuidanceModes::I_LIGHTBAR_CENTER);
+    EXPECT_EQ(rclModes().eGetLightbarMode(), CGuidanceModes::I_LIGHTBAR_CENTRE);
 
     clWizard.show();
     EXPECT_EQ(rclModes().eGetLightbarMode(), CGuidanceModes::I_LIGHTBAR_ALL);
@@ -134,14 +134,14 @@ TEST_F(LightbarSetup, ShowsAndHidesByTheWindowSystemChangeNothing)
     vSpontaneous<QHideEvent>(clWizard);
     EXPECT_EQ(rclModes().eGetLightbarMode(), CGuidanceModes::I_LIGHTBAR_ALL);
     clWizard.hide();
-    EXPECT_EQ(rclModes().eGetLightbarMode(), CGuidanceModes::I_LIGHTBAR_CENTER);
+    EXPECT_EQ(rclModes().eGetLightbarMode(), CGuidanceModes::I_LIGHTBAR_CENTRE);
 }
 
 TEST_F(LightbarSetup, SpacingInFeetThenMetresAtOnceOnThePageAtHomeAfterTheNextReturn)
 {
     auto pclWizard = pclShowWizard<CLightbarSetupGui>();
     EXPECT_EQ(strHome(*pclWizard, 1), "1.50 ft");
-    pclWizard->vSetStep(LightbarSetupGui::LedSpacing);
+    pclWizard->vSetStep(int(LightbarSetupGui::LedSpacing));
     EXPECT_EQ(strSpacingShown(*pclWizard), "1.50");
 
     rclCfg().vSetMetric(true); // as the culture wizard sets it
@@ -152,7 +152,7 @@ TEST_F(LightbarSetup, SpacingInFeetThenMetresAtOnceOnThePageAtHomeAfterTheNextRe
     EXPECT_EQ(strHome(*pclWizard, 1), "0.46 m");
 
     // A spacing typed in metres goes to the store as it is.
-    pclWizard->vSetStep(LightbarSetupGui::LedSpacing);
+    pclWizard->vSetStep(int(LightbarSetupGui::LedSpacing));
     vType(pclWizard->pclGetLedSpacingPage(), "C1.2");
     EXPECT_FLOAT_EQ(rclCfg().fGetDriveSensitivity(), 1.2f);
     vType(pclWizard->pclGetLedSpacingPage(), "C5"); // above 3.0 m
@@ -230,7 +230,7 @@ TEST_F(LightbarSetup, NextOnTheLastPageGoesHomeWhoseEntriesShowTheValues)
     // Prev at home stays; help follows the step.
     pclWizard->vPrevStep();
     EXPECT_TRUE(pclWizard->bAtHomeStep());
-    pclWizard->vSetStep(LightbarSetupGui::LedBrightness);
+    pclWizard->vSetStep(int(LightbarSetupGui::LedBrightness));
     pclWizard->vShowHelp();
     EXPECT_EQ(strShownHelp(), "LED Brightness|The brightness of the LEDs is adjusted on this screen.");
 }

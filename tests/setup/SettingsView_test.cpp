@@ -49,6 +49,25 @@ protected:
     void vSlide() { m_clTime.vAdvanceMs(2000); }
     static CTabbedButtonBarWidget* pclTabs(CSettingsGui& rclView) { return rclView.pclGetButtonBar()->pclGetTabBar(); }
     static QWidget* pclShown(const CSettingsGui& rclView) { return rclView.pclGetStack()->currentWidget(); }
+    // The modules present, as their controllers hand them to the model,
+    // then announced by the signaller.
+    void vSetModules(bool bBoomControl, bool bTiltSensor, bool bAutoSteer)
+    {
+        rclModel().vSetHaveBoomControl(bBoomControl);
+        rclModel().vSetHaveTiltSensor(bTiltSensor);
+        rclModel().vSetHaveAutoSteer(bAutoSteer);
+        rclModel().vNotify(CModel::I_NOTIFY_ALL);
+    }
+    static void vInstall(QTranslator& rclTranslator)
+    {
+        QCoreApplication::installTranslator(&rclTranslator);
+        QCoreApplication::processEvents(); // the change events
+    }
+    static void vRemove(QTranslator& rclTranslator)
+    {
+        QCoreApplication::removeTranslator(&rclTranslator);
+        QCoreApplication::processEvents();
+    }
 
     CManualTimeSource m_clTime;
 };
@@ -96,7 +115,7 @@ TEST_F(SettingsView, BoomTabFollowsTheCableAtItsNextActivation)
     // The section control wizard left on a page: entering its tab brings it home.
     clView.pclGetSwmPage()->vSetStep(1);
     ASSERT_FALSE(clView.pclGetSwmPage()->bAtHomeStep());
-    rclModel().vSetHaveBoomControl(true);
+    vSetModules(true, false, false);
     EXPECT_EQ(pclShown(clView), clView.pclGetGuidancePage()) << "a presence change only stores its flag";
     vTapTab(clView, OrvaneCommon::VehiclePage);
     vTapTab(clView, OrvaneCommon::BoomPage);
@@ -104,7 +123,7 @@ TEST_F(SettingsView, BoomTabFollowsTheCableAtItsNextActivation)
     EXPECT_TRUE(clView.pclGetSwmPage()->bAtHomeStep());
 
     // And back to the guidance wizard when the cable goes.
-    rclModel().vSetHaveBoomControl(false);
+    vSetModules(false, false, false);
     vTapTab(clView, OrvaneCommon::VehiclePage);
     vTapTab(clView, OrvaneCommon::BoomPage);
     EXPECT_EQ(pclShown(clView), clView.pclGetGuidancePage());
@@ -133,8 +152,7 @@ TEST_F(SettingsView, WithoutTheModulesTheTiltAndAutosteerTabsShowTheirNotices)
         EXPECT_EQ(pclShown(clView), st.pclNotice);
     }
     // With the modules their wizards, at the next activation.
-    rclModel().vSetHaveTiltSensor(true);
-    rclModel().vSetHaveAutoSteer(true);
+    vSetModules(false, true, true);
     for (const SCase& st : {SCase{OrvaneCommon::TiltPage, nullptr, clView.pclGetTiltPage(), ""},
                             SCase{OrvaneCommon::AutoSteerPage, nullptr, clView.pclGetAutoSteerPage(), ""}}) {
         vTapTab(clView, OrvaneCommon::VehiclePage);
@@ -235,11 +253,11 @@ TEST_F(SettingsView, ALanguageChangeRetranslatesTheNoticesAtOnce)
     TestSupport::CTableTranslator clGerman({{PC_NO_TILT, QStringLiteral("Kein Neigungssensor.")},
                                             {PC_NO_STEER, QStringLiteral("Kein Lenkmodul.")}},
                                            "CSettingsGui");
-    QCoreApplication::installTranslator(&clGerman);
+    vInstall(clGerman);
     EXPECT_EQ(clView.pclGetNoTiltPage()->pclGetLabel()->text(), QStringLiteral("Kein Neigungssensor."));
     EXPECT_EQ(clView.pclGetNoAutoSteerPage()->pclGetLabel()->text(), QStringLiteral("Kein Lenkmodul."));
     vKeepScreenPicture(QStringLiteral("settings_notice_de"));
-    QCoreApplication::removeTranslator(&clGerman);
+    vRemove(clGerman);
     EXPECT_EQ(clView.pclGetNoTiltPage()->pclGetLabel()->text().toStdString(), PC_NO_TILT);
 }
 
@@ -272,9 +290,7 @@ TEST_F(SettingsView, PageOperationsIgnoreValuesPastTheEndAndPagesNotInTheStack)
 
 TEST_F(SettingsView, PicturesOfEveryTabAndHostedWizardAtEveryVariant)
 {
-    rclModel().vSetHaveBoomControl(true);
-    rclModel().vSetHaveTiltSensor(true);
-    rclModel().vSetHaveAutoSteer(true);
+    vSetModules(true, true, true);
     const struct {
         GuiHelpers::EScreenType eType;
     } astVariants[] = {{GuiHelpers::QVga}, {GuiHelpers::HSVga}, {GuiHelpers::Vga}, {GuiHelpers::SVga},
@@ -298,16 +314,12 @@ TEST_F(SettingsView, PicturesOfEveryTabAndHostedWizardAtEveryVariant)
             EXPECT_EQ(pclTabs(clView)->iGetActiveButton(), iTab);
             vKeepScreenPicture(QStringLiteral("settings_tab%1").arg(iTab));
         }
-        rclModel().vSetHaveBoomControl(false);
-        rclModel().vSetHaveTiltSensor(false);
-        rclModel().vSetHaveAutoSteer(false);
+        vSetModules(false, false, false);
         for (int iTab : {OrvaneCommon::BoomPage, OrvaneCommon::TiltPage, OrvaneCommon::AutoSteerPage}) {
             vTapTab(clView, OrvaneCommon::VehiclePage);
             vTapTab(clView, static_cast<ESetupPages>(iTab));
             vKeepScreenPicture(QStringLiteral("settings_tab%1_without").arg(iTab));
         }
-        rclModel().vSetHaveBoomControl(true);
-        rclModel().vSetHaveTiltSensor(true);
-        rclModel().vSetHaveAutoSteer(true);
+        vSetModules(true, true, true);
     }
 }

@@ -92,8 +92,8 @@ TEST_F(SystemSetup, TheSettingsTabBringsTheHomeBackAndEveryHostedWizardToItsHome
     rclGps.vNextStep();
     ASSERT_EQ(rclGps.eGetStep(), GpsSetupGui::Port);
     // The other wizards left on pages too; the order in which they go home.
-    rclHome.pclGetLightbarSetup()->vSetStep(LightbarSetupGui::DisplayMode);
-    rclHome.pclGetVideoSetup()->vSetStep(VideoSetupGui::CameraB);
+    rclHome.pclGetLightbarSetup()->vSetStep(int(LightbarSetupGui::DisplayMode));
+    rclHome.pclGetVideoSetup()->vSetStep(int(VideoSetupGui::CameraB));
     std::vector<std::string> astrReset;
     for (const auto& st : {std::make_pair("lightbar", rclHome.pclGetLightbarSetup()->pclGetStack()),
                            std::make_pair("gps", rclGps.pclGetStack()),
@@ -118,7 +118,7 @@ TEST_F(SystemSetup, ALanguageChangeRetranslatesTheHomeAndTheHostedWizardsAtOnce)
     clHome.show();
     clHome.vSetStep(SystemSetupGui::Lightbar);
     LightbarSetupGui::CLightbarSetupGui& rclLightbar = *clHome.pclGetLightbarSetup();
-    rclLightbar.vSetStep(LightbarSetupGui::LedSpacing);
+    rclLightbar.vSetStep(int(LightbarSetupGui::LedSpacing));
     const QLabel* pclSpacingTitle = rclLightbar.pclGetLedSpacingPage()->pclGetDetailDisplay()->pclGetLabel(0);
     const CCustomRadioButton* pclGpsOnly =
         clHome.pclGetGpsSetup()->pclGetTypePage()->pclGetButton(KSFamilyCommon::GpsUncorrectedOnly);
@@ -130,6 +130,7 @@ TEST_F(SystemSetup, ALanguageChangeRetranslatesTheHomeAndTheHostedWizardsAtOnce)
                                             {"LED Spacing", QStringLiteral("LED-Abstand")},
                                             {"GPS Only", QStringLiteral("Nur GPS")}});
     QCoreApplication::installTranslator(&clGerman);
+    QCoreApplication::processEvents(); // the change events
     EXPECT_EQ(strEntry(clHome, SystemSetupGui::Lightbar), "Leuchtleiste");
     EXPECT_EQ(strEntry(clHome, SystemSetupGui::Video), "Kamera");
     EXPECT_TRUE(pclSpacingTitle->text().contains(QStringLiteral("LED-Abstand"))) << "on screen, at once";
@@ -138,6 +139,7 @@ TEST_F(SystemSetup, ALanguageChangeRetranslatesTheHomeAndTheHostedWizardsAtOnce)
     clHome.vSetStep(SystemSetupGui::Home);
     vKeepPicture(clHome, QStringLiteral("system_home_de"));
     QCoreApplication::removeTranslator(&clGerman);
+    QCoreApplication::processEvents();
     EXPECT_EQ(strEntry(clHome, SystemSetupGui::Lightbar), "Lightbar");
 }
 
