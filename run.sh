@@ -28,7 +28,7 @@ PACKAGES=(
   qtbase5-dev libqt5svg5-dev libqt5opengl5-dev qtmultimedia5-dev qttools5-dev qttools5-dev-tools
   libkml-dev libshp-dev libexpat1-dev libasound2-dev libegl-dev libgles-dev libgl-dev
   libegl-mesa0 libgl1-mesa-dri
-  xvfb xauth xdotool poppler-utils socat locales gdal-bin fonts-dejavu-core
+  xvfb xauth xdotool x11-utils x11-apps poppler-utils socat locales gdal-bin fonts-dejavu-core
 )
 JOBS=${ORVANE_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
@@ -73,7 +73,7 @@ stage() { # name, command...
 fuzzers=()
 fuzz_build() {
   cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-    -DCMAKE_CXX_COMPILER=clang++ -DORVANE_FUZZ=ON -DORVANE_BENCH=OFF \
+    -DCMAKE_CXX_COMPILER=clang++ -DORVANE_FUZZ=ON -DORVANE_BENCH=OFF -DORVANE_WERROR=ON \
     -DORVANE_SANITIZE=address,undefined >/dev/null
   mapfile -t fuzzers < <(ninja -C build/fuzz -t targets all | sed -n 's/^\(fuzz_[A-Za-z0-9_]*\): .*/\1/p' | sort -u)
   if [ ${#fuzzers[@]} -gt 0 ]; then

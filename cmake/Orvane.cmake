@@ -19,6 +19,12 @@ if(ORVANE_SANITIZE)
   add_compile_options(-fsanitize=${ORVANE_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${ORVANE_SANITIZE})
 endif()
+# The fuzz tree: every library carries libFuzzer's coverage instrumentation,
+# so a fuzzer is guided by the code it drives, not only by its own file (the
+# fuzz targets add the fuzzer's main with -fsanitize=fuzzer).
+if(ORVANE_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 # The sanitizer trees (and the fuzz tree) are built to find faults, not for
 # speed or a debugger: -O1, as the sanitizers' and libFuzzer's own guides
@@ -61,6 +67,20 @@ elseif(ORVANE_LINKER)
   add_link_options(-fuse-ld=${ORVANE_LINKER})
 endif()
 
+# Test programs are built to check, not to run fast: -O1 in the release tree
+# (a fifth less compile time than -O3, and the warnings that need the
+# optimiser stay), -O0 in the sanitizer trees (two fifths less than -O1;
+# the sanitizers check every access either way). The libraries, programs
+# and benchmarks keep the tree's own level. orvane_add_tests links it into
+# every test program; a folder that makes its own test programs links
+# orvane_test_options too.
+add_library(orvane_test_options INTERFACE)
+if(ORVANE_SANITIZE AND NOT ORVANE_FUZZ AND NOT ORVANE_FULL_DEBUG_INFO)
+  target_compile_options(orvane_test_options INTERFACE -O0)
+else()
+  target_compile_options(orvane_test_options INTERFACE $<$<CONFIG:Release>:-O1>)
+endif()
+
 # orvane_add_library(<name> [DEPS lib...] [LINK target...])
 # One static library orvane_<name> from every .cpp of the calling folder.
 function(orvane_add_library name)
@@ -98,11 +118,49 @@ function(orvane_add_program name)
   endif()
 endfunction()
 
+# Tests with Qt's platform plugins or X windows give the same answer on any
+# machine when (1) their environment holds ORVANE_QT_TEST_ENV: widget windows
+# under X run without Qt's GL integration (a module Qt unloads before
+# LeakSanitizer reports, so its allocations have no module name and no
+# suppression can match them), and leaks inside Qt, X and the GL stack are
+# suppressed by library name (tests/guikit/lsan.supp); and (2) the program
+# calls TestSupport::vKeepLoadedLibraries() (tests/support/LoadedLibraries.h)
+# just before its Qt application is deleted (or vKeepLoadedLibrariesAtExit()
+# right after making an application that lives in a static), so every
+# plugin and driver module is still loaded when LeakSanitizer names the
+# frames. A test that
+# needs GL under X keeps the GL stack that way and runs on a platform the
+# first entry does not touch (tests/mapview/QGLPixelBuffer_test.cpp: Qt's
+# offscreen platform on a private Xvfb).
+set(ORVANE_QT_TEST_ENV
+  QT_XCB_GL_INTEGRATION=none
+  LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/guikit/lsan.supp)
+
+# orvane_test_environment(<target> VAR=value...)
+# The test program runs through env(1) with these variables, both when CTest
+# lists its tests and for every run (a list in the tests' ENVIRONMENT
+# property would not survive gtest_discover_tests, which splits it).
+# orvane_add_tests gives every program ORVANE_QT_TEST_ENV this way; a folder
+# that sets its own variables passes ${ORVANE_QT_TEST_ENV} along with them.
+find_program(ORVANE_ENV_PROGRAM env REQUIRED)
+# A program that already has an emulator (a folder's
+# CMAKE_CROSSCOMPILING_EMULATOR) keeps it, run under env(1): the folder's own
+# variables come last and win.
+function(orvane_test_environment target)
+  set(command ${ORVANE_ENV_PROGRAM} ${ARGN})
+  get_target_property(emulator ${target} CROSSCOMPILING_EMULATOR)
+  if(emulator)
+    list(APPEND command ${emulator})
+  endif()
+  set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${command}")
+endfunction()
+
 # orvane_add_tests(<folder> [DEPS lib...] [LINK target...] [GL name...])
 # Every <Name>_test.cpp of the calling folder becomes its own test program
 # (one process per file, so process-wide state never leaks between files).
 # The programs named under GL make GL contexts: they run without leak
 # checking, since the GL driver keeps its allocations until the process ends.
+# Every program gets ORVANE_QT_TEST_ENV (above).
 function(orvane_add_tests folder)
   cmake_parse_arguments(A "" "" "DEPS;LINK;GL" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
@@ -110,7 +168,8 @@ function(orvane_add_tests folder)
     get_filename_component(base ${t} NAME_WE)
     set(exe test_${folder}_${base})
     add_executable(${exe} ${t})
-    target_link_libraries(${exe} PRIVATE orvane_options orvane_testsupport GTest::gmock GTest::gtest_main)
+    target_link_libraries(${exe} PRIVATE orvane_options orvane_test_options orvane_testsupport GTest::gmock
+                          GTest::gtest_main)
     foreach(dep IN LISTS A_DEPS)
       target_link_libraries(${exe} PRIVATE orvane_${dep})
     endforeach()
@@ -121,13 +180,15 @@ function(orvane_add_tests folder)
     if(base IN_LIST A_GL)
       set(envmod ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=set:detect_leaks=0:abort_on_error=1")
     endif()
+    orvane_test_environment(${exe} ${ORVANE_QT_TEST_ENV})
     gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "ORVANE_BINARY_DIR=${PROJECT_BINARY_DIR}" TIMEOUT 300 ${envmod})
   endforeach()
 endfunction()
 
 # orvane_add_benchmarks(<folder> [DEPS lib...] [LINK target...])
-# Every <Name>_bench.cpp becomes bench_<folder>_<Name>; CTest runs each briefly (label bench).
+# Every <Name>_bench.cpp becomes bench_<folder>_<Name>; CTest runs each briefly (label bench),
+# in its short form (bench/support/BenchRun.h).
 function(orvane_add_benchmarks folder)
   cmake_parse_arguments(A "" "" "DEPS;LINK" ${ARGN})
   file(GLOB benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_bench.cpp)
@@ -136,6 +197,7 @@ function(orvane_add_benchmarks folder)
     set(exe bench_${folder}_${base})
     add_executable(${exe} ${b})
     target_link_libraries(${exe} PRIVATE orvane_options benchmark::benchmark_main)
+    target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/bench/support)
     foreach(dep IN LISTS A_DEPS)
       target_link_libraries(${exe} PRIVATE orvane_${dep})
     endforeach()

@@ -5,6 +5,8 @@
 // bytes, building the record mesh over it, and the mesh query the
 // applied-area test makes at every fix.
 //
+// The short form (CTest) makes the 100k set only.
+//
 // The field: passes of 1000 points 1 m apart (the closest the guidance engine
 // records them), 12 m wide, side by side; the mesh cell is 1.25 x the width
 // and a query has a radius of one width, as the guidance engine asks it: at
@@ -19,6 +21,8 @@
 #include "fielddata/RecordObjectSet.h"
 
 #include <benchmark/benchmark.h>
+
+#include "BenchRun.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -289,13 +293,22 @@ void BM_MeshQueryAlongAPass(benchmark::State& state)
 
 } // namespace
 
+// 1M points, and 100k beside where the size matters; the short form 100k only.
+void vLarge(benchmark::internal::Benchmark* pcl) { pcl->Arg(BenchSupport::tForm(1000000, 100000)); }
+void vBoth(benchmark::internal::Benchmark* pcl)
+{
+    pcl->Arg(100000);
+    if (BenchSupport::bFull())
+        pcl->Arg(1000000);
+}
+
 // The first load of a process stands alone: later ones reuse memory that it freed.
-BENCHMARK(BM_LoadAppliedFile)->Name("BM_FirstLoadAppliedFile")->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadAppliedFile)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainReadAndParse)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveAppliedSet)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveAppliedSetLineByLine)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainWrite)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildMesh)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MeshQueryRandom)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MeshQueryAlongAPass)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadAppliedFile)->Name("BM_FirstLoadAppliedFile")->Apply(vLarge)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAppliedFile)->Apply(vBoth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReadAndParse)->Apply(vLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAppliedSet)->Apply(vLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAppliedSetLineByLine)->Apply(vLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainWrite)->Apply(vLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildMesh)->Apply(vBoth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeshQueryRandom)->Apply(vBoth)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MeshQueryAlongAPass)->Apply(vBoth)->Unit(benchmark::kMicrosecond);

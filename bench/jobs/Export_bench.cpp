@@ -38,8 +38,6 @@ namespace {
 
 using namespace BenchSupport;
 
-constexpr float F_SHORT_FIELD_X = 100.0f;
-
 double dSeconds(std::chrono::steady_clock::time_point t0)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -54,7 +52,7 @@ public:
     {
         const xy stCorner = stJobCorner();
         m_pclRecords = std::make_unique<CRecordObjectSet>(CPosition::iUTMZONE, CPosition::iHEMISPHERE);
-        lAddJobRecords(*m_pclRecords, stCorner, bFull() ? F_FIELD_X : F_SHORT_FIELD_X);
+        lAddJobRecords(*m_pclRecords, stCorner, fJobFieldX());
         m_iRecords = static_cast<int>(m_pclRecords->uiGetObjCount());
         std::filesystem::create_directories(m_clRoot.strPath("/media/sda1"));
     }

@@ -68,8 +68,6 @@ using namespace BenchSupport;
 namespace fs = std::filesystem;
 using JobReportsGui::CJobReportsGui;
 
-constexpr float F_SHORT_FIELD_X = 100.0f;
-
 double dMillisSince(std::chrono::steady_clock::time_point t0)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -87,7 +85,7 @@ public:
         const xy stCorner = stJobCorner(); // sets the program's frame
         if (m_clSets.pclApplied == nullptr)
             m_clSets.pclApplied = new CRecordObjectSet(CPosition::iUTMZONE, CPosition::iHEMISPHERE);
-        m_lRecordPoints = lAddJobRecords(*m_clSets.pclApplied, stCorner, bFull() ? F_FIELD_X : F_SHORT_FIELD_X);
+        m_lRecordPoints = lAddJobRecords(*m_clSets.pclApplied, stCorner, fJobFieldX());
         clSignaller().vSetCurrentModel(&m_clModel);
         CMVDriver::pclGetInstance(); // on the model made current
         emit clSignaller().LoadAppliedQuadtree();

@@ -1,5 +1,6 @@
 // The applied layer's per-fix hook on the synthetic 500 ha job
-// (bench/support/CoverageJob.h; overlap recording on), the sections given
+// (bench/support/CoverageJob.h, its first 100 m in the short form; overlap
+// recording on), the sections given
 // as the map driver hands them to OnBoomSections: four floats per section.
 //
 // - BM_BoomHookIntoFullJob: one more pass, half a boom off the job's passes,
@@ -30,12 +31,14 @@ SJob& stFullJob()
 {
     static SJob* s_pst = [] {
         SJob* pst = new SJob;
-        vForEachJobPass([pst](float x, bool bNorth, const std::vector<SJobFix>& astFixes) {
-            pst->clLayer.OnPositionLost();
-            for (const SJobFix& st : astFixes)
-                pst->clLayer.OnBoomSections(afSectionEnds(st, bNorth), 0xFF, 0xFF);
-            pst->afPassCentres.push_back(x);
-        });
+        vForEachJobPass(
+            [pst](float x, bool bNorth, const std::vector<SJobFix>& astFixes) {
+                pst->clLayer.OnPositionLost();
+                for (const SJobFix& st : astFixes)
+                    pst->clLayer.OnBoomSections(afSectionEnds(st, bNorth), 0xFF, 0xFF);
+                pst->afPassCentres.push_back(x);
+            },
+            fJobFieldX());
         return pst;
     }();
     return *s_pst;

@@ -79,7 +79,6 @@ using namespace BenchSupport;
 using namespace TestSupport;
 
 constexpr double D_RATE_HZ = 10.0;
-constexpr float F_SHORT_FIELD_X = 100.0f;
 constexpr int I_SHORT_FIXES = 1000;
 
 // Counts the guide polylines the driver hands out for a frame; draws nothing.
@@ -192,7 +191,7 @@ private:
     CBoardRoot m_clRoot;
     std::unique_ptr<CBoardSim> m_pclSim;
     bool m_bLightbar = false;
-    const float m_fJobWidth = bFull() ? F_FIELD_X : F_SHORT_FIELD_X; // passes start left of it
+    const float m_fJobWidth = fJobFieldX(); // passes start left of it
     double m_dE0 = 0.0, m_dN0 = 0.0;
     std::vector<float> m_afPassCentres;
     Guidance::CGuidanceDataSets m_clSets;

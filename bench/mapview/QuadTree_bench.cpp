@@ -1,6 +1,6 @@
 // The coverage trees on the synthetic 500 ha job (bench/support/CoverageJob.h:
 // 2 km x 2.5 km in 2.5 km passes, an 18.288 m boom of 8 sections, all on:
-// one strip per fix); overlap recording on.
+// one strip per fix; its first 100 m in the short form); overlap recording on.
 //
 // - BM_RebuildJob: rasterising the whole job from scratch, as a rebuild does
 //   (seconds), with the median and 99th percentile of one fix's write.
@@ -63,11 +63,13 @@ const SJob& stJob()
 {
     static const SJob* s_pst = [] {
         SJob* pst = new SJob;
-        vForEachJobPass([pst](float x, bool bNorth, const std::vector<SJobFix>& astFixes) {
-            const std::vector<Quad> a = aPassQuads(astFixes, bNorth);
-            pst->aFixes.insert(pst->aFixes.end(), a.begin(), a.end());
-            pst->afPassCentres.push_back(x);
-        });
+        vForEachJobPass(
+            [pst](float x, bool bNorth, const std::vector<SJobFix>& astFixes) {
+                const std::vector<Quad> a = aPassQuads(astFixes, bNorth);
+                pst->aFixes.insert(pst->aFixes.end(), a.begin(), a.end());
+                pst->afPassCentres.push_back(x);
+            },
+            fJobFieldX());
         return pst;
     }();
     return *s_pst;
@@ -153,8 +155,8 @@ void BM_Memory(benchmark::State& state)
     state.counters["primary_nodes"] = dPrimary;
     state.counters["secondary_nodes"] = dSecondary;
     state.counters["bytes_per_node"] = dBytesPerNode;
-    state.counters["primary_MB_per_100ha"] = dPrimary * dBytesPerNode / 1e6 / (D_HECTARES / 100);
-    state.counters["secondary_MB_per_100ha"] = dSecondary * dBytesPerNode / 1e6 / (D_HECTARES / 100);
+    state.counters["primary_MB_per_100ha"] = dPrimary * dBytesPerNode / 1e6 / (dJobHectares() / 100);
+    state.counters["secondary_MB_per_100ha"] = dSecondary * dBytesPerNode / 1e6 / (dJobHectares() / 100);
     state.counters["file_MB"] = dFileBytes / 1e6;
 }
 BENCHMARK(BM_Memory)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -273,8 +275,8 @@ void BM_RecallFieldReview(benchmark::State& state)
     CMVScene clScene;
     CMVViewFRP clView;
     clScene.SetSwathWidth(F_BOOM);
-    clScene.SetExtents(0, 0, F_FIELD_X, F_FIELD_Y);
-    clScene.SetPosition(F_FIELD_X / 2, F_FIELD_Y / 2);
+    clScene.SetExtents(0, 0, fJobFieldX(), F_FIELD_Y);
+    clScene.SetPosition(fJobFieldX() / 2, F_FIELD_Y / 2);
     clScene.vSetView(&clView);
     clScene.SetViewportSize(I_WIDTH, I_HEIGHT);
     clView.ZoomExtents();

@@ -40,6 +40,8 @@
 // in the environment; otherwise 10k fixes.
 #include <benchmark/benchmark.h>
 
+#include "BenchRun.h"
+
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -294,9 +296,7 @@ private:
 
 void vDriveField(benchmark::State& state, IFixPath& rclPath)
 {
-    const char* pcFull = std::getenv("ORVANE_BENCH_FULL");
-    const bool bFull = pcFull != nullptr && std::strcmp(pcFull, "1") == 0;
-    const long lTotal = bFull ? 1000000 : I_WINDOW;
+    const long lTotal = BenchSupport::tForm(1000000L, static_cast<long>(I_WINDOW));
     std::vector<long> clMarks;
     for (long l : {10000L, 100000L, 1000000L})
         if (l <= lTotal)

@@ -1,9 +1,9 @@
 // What the console does while its power fails, and what it reads back at the
 // next start, over a 500 ha job: the model benchmark's drive (a 36 m boom of
 // 15 sections in 62 passes of 2240 m at 3 m/s and 10 Hz under automatic
-// section control, once over the field) through the console's model, with
-// the applied records written live into "applied.rcd" as the engine makes
-// them.
+// section control, once over the field; 6 passes, 54 ha, in the short form)
+// through the console's model, with the applied records written live into
+// "applied.rcd" as the engine makes them.
 //
 // BM_Stage5Save: the power notifier's stages 10 .. 0, of which stage 5 does
 // the work: the settings object writes its 140 files, the job data
@@ -33,6 +33,7 @@
 #include "../../tests/support/BoardRoot.h"
 #include "../../tests/support/GuidanceDrive.h"
 #include "../../tests/support/ConsoleModelRig.h"
+#include "BenchRun.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ constexpr int I_PASSES = 62;        // 62 x 36 m ...
 constexpr double D_LENGTH = 2240.0; // ... x 2240 m = 500 ha
 constexpr double D_RUN_OUT = 10.0;  // m
 constexpr double D_BEARING = 0.35;  // rad from north
+
+int iPasses() { return BenchSupport::tForm(I_PASSES, 6); }
 
 // The job, driven once for both benchmarks.
 class CJob {
@@ -67,7 +70,7 @@ public:
         stPlan.dBearing = D_BEARING;
         stPlan.dLength = D_LENGTH;
         stPlan.dRunOut = D_RUN_OUT;
-        for (int k = 0; k < I_PASSES; ++k)
+        for (int k = 0; k < iPasses(); ++k)
             stPlan.clV.push_back((k + 0.5) * D_BOOM);
         COrvaneModel& rcl = m_pclRig->rclModel();
         vAddField(stPlan);
@@ -115,7 +118,7 @@ private:
         auto* pclField = new CPolygonBoundary;
         pclField->iRingType = 1;
         pclField->vSetID(1);
-        const double dV0 = -D_BOOM / 2.0, dV1 = (I_PASSES - 0.5) * D_BOOM;
+        const double dV0 = -D_BOOM / 2.0, dV1 = (iPasses() - 0.5) * D_BOOM;
         for (const xy& st : {stPlan.stToUtm(0.0, dV0), stPlan.stToUtm(D_LENGTH, dV0),
                              stPlan.stToUtm(D_LENGTH, dV1), stPlan.stToUtm(0.0, dV1)}) {
             CPosition cl(st.x, st.y, -1, -1);

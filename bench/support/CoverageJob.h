@@ -5,8 +5,11 @@
 // are metres in the field's own plane, (0, 0) at its south-west corner.
 //
 // The same seed gives the same job in every benchmark; a narrower field
-// (fFieldX) keeps the first passes of the full one.
+// (fFieldX) keeps the first passes of the full one. The short form of a
+// benchmark (BenchRun.h) builds the first 100 m of passes only.
 #pragma once
+
+#include "BenchRun.h"
 
 #include <functional>
 #include <random>
@@ -21,6 +24,11 @@ constexpr float F_FIX_STEP = 0.33f;
 constexpr float F_JITTER = 0.02f;
 constexpr float F_MAX_OVERLAP = 0.5f;
 constexpr double D_HECTARES = 500.0;
+constexpr float F_SHORT_FIELD_X = 100.0f; // metres of passes in the short form
+
+// The width of the field a run builds, and its area.
+inline float fJobFieldX() { return tForm(F_FIELD_X, F_SHORT_FIELD_X); }
+inline double dJobHectares() { return tForm(D_HECTARES, static_cast<double>(F_SHORT_FIELD_X * F_FIELD_Y / 1e4f)); }
 
 // The boom's centre at one fix.
 struct SJobFix {

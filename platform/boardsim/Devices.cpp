@@ -10,6 +10,7 @@
 #include "LightbarSim.h"
 #include "MixerSim.h"
 #include "PowerSim.h"
+#include "PowerSwitchSim.h"
 #include "RtcSim.h"
 #include "SpeedOutputSim.h"
 #include "SystemClockSim.h"
@@ -30,6 +31,7 @@ std::vector<std::unique_ptr<CSimDevice>> aclMakeDevices(INoticeSink& rclSink)
     acl.push_back(std::make_unique<CSpeedOutputSim>());
     acl.push_back(std::make_unique<CTemperatureSim>(rclSink));
     acl.push_back(std::make_unique<CImplementSim>(rclSink));
+    acl.push_back(std::make_unique<CPowerSwitchSim>(rclSink));
     acl.push_back(std::make_unique<CVideoProcessorSim>());
     acl.push_back(std::make_unique<CCaptureSim>());
     acl.push_back(std::make_unique<CFramebufferSim>());

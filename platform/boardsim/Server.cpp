@@ -3,6 +3,7 @@
 #include "core/BoardPath.h"
 #include "devices/BoardSimProtocol.h"
 #include "devices/IoctlCode.h"
+#include "devices/StopSignals.h"
 #include "devices/UnixSocket.h"
 
 #include <algorithm>
@@ -103,9 +104,9 @@ bool CServer::bStart()
     return true;
 }
 
-void CServer::vRun(const volatile sig_atomic_t& rbStop)
+void CServer::vRun()
 {
-    while (!rbStop) {
+    while (!StopSignals::bStopRequested()) {
         std::vector<pollfd> astPoll;
         astPoll.push_back({m_iControlFd, POLLIN, 0});
         for (const SNode& rstNode : m_aclNodes)
@@ -113,7 +114,7 @@ void CServer::vRun(const volatile sig_atomic_t& rbStop)
         const size_t uiFirstConn = astPoll.size();
         for (const SConnection& rstConn : m_aclConnections)
             astPoll.push_back({rstConn.iFd, POLLIN, 0});
-        if (::poll(astPoll.data(), astPoll.size(), -1) < 0) {
+        if (StopSignals::iPoll(astPoll.data(), astPoll.size(), -1) < 0) {
             if (errno == EINTR)
                 continue;
             std::perror("poll");

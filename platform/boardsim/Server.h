@@ -1,10 +1,10 @@
 // The stand-in's server: one listening socket per device node at the node's
-// host path, and the control socket. Single-threaded poll() loop.
+// host path, and the control socket. Single-threaded poll() loop that ends
+// on a stop signal (devices/StopSignals.h).
 #pragma once
 
 #include "SimDevice.h"
 
-#include <csignal>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,8 +22,8 @@ public:
     // Creates the devices and listens on every node; false (with a message
     // on stderr) when a socket cannot be made.
     bool bStart();
-    // Serves until rbStop becomes true.
-    void vRun(const volatile sig_atomic_t& rbStop);
+    // Serves until a stop signal arrives (StopSignals::bInstall() first).
+    void vRun();
 
     void vNotify(const std::string& strBoardPath, const void* pvBytes, size_t uiBytes) override;
 

@@ -1,17 +1,10 @@
 // boardsim: serves the board's device nodes under ORVANE_BOARD_ROOT.
 #include "Server.h"
 
-#include <csignal>
+#include "devices/StopSignals.h"
+
 #include <cstdio>
 #include <cstring>
-
-namespace {
-
-volatile sig_atomic_t s_bStop = 0;
-
-void vOnSignal(int) { s_bStop = 1; }
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -21,17 +14,15 @@ int main(int argc, char** argv)
                      argv[0]);
         return bHelp ? 0 : 1;
     }
-    std::signal(SIGPIPE, SIG_IGN);
-    struct sigaction stAction{};
-    stAction.sa_handler = vOnSignal; // no SA_RESTART: poll() returns and the loop ends
-    sigaction(SIGTERM, &stAction, nullptr);
-    sigaction(SIGINT, &stAction, nullptr);
-
+    if (!StopSignals::bInstall()) {
+        std::perror("boardsim: signals");
+        return 1;
+    }
     BoardSim::CServer clServer;
     if (!clServer.bStart())
         return 1;
     std::printf("boardsim: ready\n");
     std::fflush(stdout);
-    clServer.vRun(s_bStop);
+    clServer.vRun();
     return 0;
 }

@@ -2,11 +2,11 @@
 // frame a client writes reaches every other client, as on a bus.
 #include "core/BoardPath.h"
 #include "devices/KSCanMux.h"
+#include "devices/StopSignals.h"
 #include "devices/UnixSocket.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -16,10 +16,6 @@
 #include <vector>
 
 namespace {
-
-volatile sig_atomic_t s_bStop = 0;
-
-void vOnSignal(int) { s_bStop = 1; }
 
 void vUsage(const char* pcName)
 {
@@ -56,11 +52,10 @@ int main(int argc, char** argv)
             return iOpt == 'h' ? 0 : 1;
         }
     }
-    std::signal(SIGPIPE, SIG_IGN);
-    struct sigaction stAction{};
-    stAction.sa_handler = vOnSignal;
-    sigaction(SIGTERM, &stAction, nullptr);
-    sigaction(SIGINT, &stAction, nullptr);
+    if (!StopSignals::bInstall()) {
+        std::perror("canmuxd: signals");
+        return 1;
+    }
 
     int iRecordFd = -1;
     if (!strRecord.empty()) {
@@ -85,11 +80,11 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     std::vector<int> aiClients;
-    while (!s_bStop) {
+    while (!StopSignals::bStopRequested()) {
         std::vector<pollfd> astPoll{{iListenFd, POLLIN, 0}};
         for (int iFd : aiClients)
             astPoll.push_back({iFd, POLLIN, 0});
-        if (::poll(astPoll.data(), astPoll.size(), -1) < 0) {
+        if (StopSignals::iPoll(astPoll.data(), astPoll.size(), -1) < 0) {
             if (errno == EINTR)
                 continue;
             std::perror("poll");

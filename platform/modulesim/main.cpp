@@ -6,6 +6,7 @@
 // module receives is recorded in sim/modulesim.log under the board root.
 #include "core/BoardPath.h"
 #include "devices/KSCanMux.h"
+#include "devices/StopSignals.h"
 #include "devices/UnixSocket.h"
 #include "modules/CanIds.h"
 #include "modules/Skarden.h"
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,9 +27,6 @@
 #include <vector>
 
 namespace {
-
-volatile sig_atomic_t s_bStop = 0;
-void vOnSignal(int) { s_bStop = 1; }
 
 using APayload = std::vector<uint8_t>;
 
@@ -444,11 +441,10 @@ int main(int argc, char** argv)
         vUsage(argv[0]);
         return 1;
     }
-    std::signal(SIGPIPE, SIG_IGN);
-    struct sigaction stAction{};
-    stAction.sa_handler = vOnSignal;
-    sigaction(SIGTERM, &stAction, nullptr);
-    sigaction(SIGINT, &stAction, nullptr);
+    if (!StopSignals::bInstall()) {
+        std::perror("modulesim: signals");
+        return 1;
+    }
     clSim.vSyncKnobs(false);
 
     const std::string strSimDir = BoardPath::strRoot() + "/sim";
@@ -467,7 +463,7 @@ int main(int argc, char** argv)
     bool bReady = false;
     int64_t llNextConnectMs = 0;
     std::vector<int> aiClients;
-    while (!s_bStop) {
+    while (!StopSignals::bStopRequested()) {
         if (clSim.iMuxFd < 0 && llNowMs() >= llNextConnectMs) {
             clSim.iMuxFd = UnixSocket::iConnect(KSCanMux::strServerPath());
             llNextConnectMs = llNowMs() + 100;
@@ -480,7 +476,7 @@ int main(int argc, char** argv)
         std::vector<pollfd> astPoll{{iListenFd, POLLIN, 0}, {clSim.iMuxFd, POLLIN, 0}};
         for (int iFd : aiClients)
             astPoll.push_back({iFd, POLLIN, 0});
-        if (::poll(astPoll.data(), astPoll.size(), clSim.iNextDueMs()) < 0 && errno != EINTR) {
+        if (StopSignals::iPoll(astPoll.data(), astPoll.size(), clSim.iNextDueMs()) < 0 && errno != EINTR) {
             std::perror("poll");
             break;
         }

@@ -6,8 +6,9 @@ namespace CameraSettings {
 
 namespace {
 
-using FnGet = bool (COrvaneConfigDataValues::*)() const;
-using FnSet = void (COrvaneConfigDataValues::*)(bool);
+// Plain functions over the store, one per camera and kind.
+using FnGet = bool (*)(const COrvaneConfigDataValues&);
+using FnSet = void (*)(COrvaneConfigDataValues&, bool);
 
 struct SCamera {
     FnGet apfnGet[3];
@@ -15,10 +16,12 @@ struct SCamera {
 };
 
 #define ORVANE_CAMERA(L)                                                                                       \
-    SCamera{{&COrvaneConfigDataValues::bGetCamera##L##Active, &COrvaneConfigDataValues::bGetFlipCamera##L,      \
-             &COrvaneConfigDataValues::bGetMirrorCamera##L},                                                    \
-            {&COrvaneConfigDataValues::vSetCamera##L##Active, &COrvaneConfigDataValues::vSetFlipCamera##L,      \
-             &COrvaneConfigDataValues::vSetMirrorCamera##L}}
+    SCamera{{[](const COrvaneConfigDataValues& r) { return r.bGetCamera##L##Active(); },                        \
+             [](const COrvaneConfigDataValues& r) { return r.bGetFlipCamera##L(); },                            \
+             [](const COrvaneConfigDataValues& r) { return r.bGetMirrorCamera##L(); }},                         \
+            {[](COrvaneConfigDataValues& r, bool b) { r.vSetCamera##L##Active(b); },                            \
+             [](COrvaneConfigDataValues& r, bool b) { r.vSetFlipCamera##L(b); },                                \
+             [](COrvaneConfigDataValues& r, bool b) { r.vSetMirrorCamera##L(b); }}}
 
 const SCamera AST_CAMERAS[I_CAMERAS] = {ORVANE_CAMERA(A), ORVANE_CAMERA(B), ORVANE_CAMERA(C), ORVANE_CAMERA(D),
                                         ORVANE_CAMERA(E), ORVANE_CAMERA(F), ORVANE_CAMERA(G), ORVANE_CAMERA(H)};
@@ -36,13 +39,13 @@ bool bGet(EKind eKind, int iCamera)
 {
     if (!bKnown(eKind, iCamera))
         return false;
-    return (OrvaneConfigData::clCfg().*AST_CAMERAS[iCamera - 1].apfnGet[eKind])();
+    return AST_CAMERAS[iCamera - 1].apfnGet[eKind](OrvaneConfigData::clCfg());
 }
 
 void vSet(EKind eKind, int iCamera, bool bValue)
 {
     if (bKnown(eKind, iCamera))
-        (OrvaneConfigData::clCfg().*AST_CAMERAS[iCamera - 1].apfnSet[eKind])(bValue);
+        AST_CAMERAS[iCamera - 1].apfnSet[eKind](OrvaneConfigData::clCfg(), bValue);
 }
 
 } // namespace CameraSettings

@@ -1,4 +1,5 @@
 #include "console/GuidancePatternSwitcher.h"
+#include "console/MenuButtonStyle.h"
 
 #include "guikit/ButtonMatrixWidget.h"
 #include "guikit/GuiHelpers.h"
@@ -21,11 +22,6 @@ constexpr int I_FULL_SCREEN = 2; // widget size kinds
 constexpr int I_MENU_BUTTON = 3;
 constexpr int I_COLUMNS = 3;
 
-QString clStyle(const char* pcStyle)
-{
-    return QString::fromLatin1(pcStyle).arg(GuiHelpers::clGetScaledSize(I_FULL_SCREEN).width() / 160);
-}
-
 } // namespace
 
 CGuidancePatternSwitcher::CGuidancePatternSwitcher(QWidget* pclParent) : QWidget(pclParent)
@@ -41,12 +37,12 @@ CGuidancePatternSwitcher::CGuidancePatternSwitcher(QWidget* pclParent) : QWidget
 
 QString CGuidancePatternSwitcher::clPlainStyle()
 {
-    return clStyle(PC_PLAIN_STYLE);
+    return MenuButtonStyle::clScaled(PC_PLAIN_STYLE);
 }
 
 QString CGuidancePatternSwitcher::clCurrentPatternStyle()
 {
-    return clStyle(PC_CURRENT_STYLE);
+    return MenuButtonStyle::clScaled(PC_CURRENT_STYLE);
 }
 
 void CGuidancePatternSwitcher::vCreateMatrixMenu()

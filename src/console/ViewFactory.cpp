@@ -1,5 +1,6 @@
 #include "console/ViewFactory.h"
 
+#include "console/FieldReviewGui.h"
 #include "console/PlaceholderView.h"
 #include "console/RealtimePlaceholder.h"
 #include "console/VideoGui.h"
@@ -29,6 +30,8 @@ QWidget* pclCreateView(OrvaneCommon::EViews eView, QWidget* pclParent)
             return pclView;
     if (eView == OrvaneCommon::RealtimeView)
         return new CRealtimePlaceholder(pclParent);
+    if (eView == OrvaneCommon::FieldReviewView)
+        return new FieldReviewGui::CFieldReviewGui(pclParent);
     if (eView == OrvaneCommon::VideoCameraView)
         return new VideoGui::CVideoGui(pclParent);
     return new CPlaceholderView(eView, pclParent);

@@ -1,9 +1,9 @@
 // The seam through which the view stack gets its six views. The settings,
 // job and run screens live in libraries above this one (or come later), so
 // the stack asks an installed factory for each; until one is installed, and
-// for every view a factory does not make yet, this library's own views
-// stand in: the camera view (VideoGui.h), the realtime placeholder and the
-// placeholders of PlaceholderView.h.
+// for every view a factory does not make yet, the console's own field
+// review, camera and realtime views, or the placeholders of
+// PlaceholderView.h, stand in.
 //
 // What the stack relies on of a view:
 // - a QWidget with the signal ChangeView(OrvaneCommon::EViews), by which it

@@ -1,5 +1,7 @@
 #include "console/ViewSwitcher.h"
 
+#include "console/MenuButtonStyle.h"
+
 #include "devices/OrvaneVideo.h"
 #include "guikit/ButtonMatrixWidget.h"
 #include "guikit/GuiHelpers.h"
@@ -19,11 +21,6 @@ const char* const PC_CURRENT_STYLE =
 constexpr int I_FULL_SCREEN = 2; // widget size kinds
 constexpr int I_MENU_BUTTON = 11;
 constexpr int I_COLUMNS = 3;
-
-QString clStyle(const char* pcStyle)
-{
-    return QString::fromLatin1(pcStyle).arg(GuiHelpers::clGetScaledSize(I_FULL_SCREEN).width() / 160);
-}
 
 } // namespace
 
@@ -58,12 +55,12 @@ const char* CViewSwitcher::pcGetViewIcon(OrvaneCommon::EViews eView)
 
 QString CViewSwitcher::clPlainStyle()
 {
-    return clStyle(PC_PLAIN_STYLE);
+    return MenuButtonStyle::clScaled(PC_PLAIN_STYLE);
 }
 
 QString CViewSwitcher::clCurrentViewStyle()
 {
-    return clStyle(PC_CURRENT_STYLE);
+    return MenuButtonStyle::clScaled(PC_CURRENT_STYLE);
 }
 
 void CViewSwitcher::vCreateMatrixMenu()

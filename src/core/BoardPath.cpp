@@ -11,12 +11,16 @@ std::string strRoot()
 #ifdef ORVANE_BOARD
     return std::string();
 #else
-    const char* pcRoot = std::getenv("ORVANE_BOARD_ROOT");
-    std::string strRoot = (pcRoot != nullptr && *pcRoot != '\0') ? pcRoot : "/tmp/orvane-board";
+    return strRootFor(std::getenv("ORVANE_BOARD_ROOT"));
+#endif
+}
+
+std::string strRootFor(const char* pcValue)
+{
+    std::string strRoot = (pcValue != nullptr && *pcValue != '\0') ? pcValue : "/tmp/orvane-board";
     while (strRoot.size() > 1 && strRoot.back() == '/')
         strRoot.pop_back();
     return strRoot;
-#endif
 }
 
 std::string strHostPath(const std::string& strBoardPath)

@@ -14,6 +14,11 @@ namespace BoardPath {
 // Root directory of the board in the host build; "" on the board.
 std::string strRoot();
 
+// The host build's root for a value of ORVANE_BOARD_ROOT (null or empty: the
+// default), without trailing slashes: what strRoot() gives while the
+// variable holds that value.
+std::string strRootFor(const char* pcValue);
+
 // Host path of a board path. Relative paths are returned unchanged.
 std::string strHostPath(const std::string& strBoardPath);
 

@@ -1,8 +1,11 @@
 #include "core/FileStuff.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <glob.h>
 #include <sys/stat.h>
-#include <cstdio>
+#include <unistd.h>
 
 namespace FileStuff {
 
@@ -139,6 +142,98 @@ bool bMakeDirectories(const CTString& clPath)
             bResult = false;
     }
     return bResult;
+}
+
+bool bReadRegularFile(const CTString& clPath, size_t uiMaxBytes, bool bFollowLinks, std::string& rstrBytes)
+{
+    rstrBytes.clear();
+    const int iFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (bFollowLinks ? 0 : O_NOFOLLOW);
+    const int iFd = ::open(clPath.c_str(), iFlags);
+    if (iFd < 0)
+        return false;
+    struct stat st {};
+    bool bOkay = ::fstat(iFd, &st) == 0;
+    if (bOkay && !S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        bOkay = false;
+    }
+    // One byte more than allowed tells a longer file, whatever its size said.
+    char ac[4096];
+    while (bOkay) {
+        const ssize_t iRead = ::read(iFd, ac, sizeof ac);
+        if (iRead < 0 && errno == EINTR)
+            continue;
+        if (iRead <= 0) {
+            bOkay = iRead == 0;
+            break;
+        }
+        if (rstrBytes.size() + static_cast<size_t>(iRead) > uiMaxBytes) {
+            errno = EFBIG;
+            bOkay = false;
+            break;
+        }
+        rstrBytes.append(ac, static_cast<size_t>(iRead));
+    }
+    const int iErrno = errno;
+    ::close(iFd);
+    errno = iErrno;
+    if (!bOkay)
+        rstrBytes.clear();
+    return bOkay;
+}
+
+namespace {
+
+bool bWriteAll(int iFd, const std::string& strBytes)
+{
+    size_t uiDone = 0;
+    while (uiDone < strBytes.size()) {
+        const ssize_t iWritten = ::write(iFd, strBytes.data() + uiDone, strBytes.size() - uiDone);
+        if (iWritten < 0 && errno == EINTR)
+            continue;
+        if (iWritten <= 0)
+            return false;
+        uiDone += static_cast<size_t>(iWritten);
+    }
+    return true;
+}
+
+void vSyncFolder(const CTString& clPath)
+{
+    CTString clFolder = clDirName(clPath);
+    if (clFolder.empty())
+        clFolder = clPath.rfind(C_PATH_SEPARATOR) == 0 ? S_PATH_SEPARATOR : ".";
+    const int iFd = ::open(clFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (iFd >= 0) {
+        (void)::fsync(iFd);
+        ::close(iFd);
+    }
+}
+
+} // namespace
+
+bool bReplaceFile(const CTString& clPath, const std::string& strBytes)
+{
+    CTString clTemp;
+    int iFd = -1;
+    for (int i = 0; i < 100 && iFd < 0; ++i) {
+        clTemp = clPath + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(i);
+        iFd = ::open(clTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (iFd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (iFd < 0)
+        return false;
+    bool bOkay = bWriteAll(iFd, strBytes) && ::fsync(iFd) == 0;
+    bOkay = ::close(iFd) == 0 && bOkay;
+    bOkay = bOkay && ::rename(clTemp.c_str(), clPath.c_str()) == 0;
+    const int iErrno = errno;
+    if (!bOkay)
+        (void)::unlink(clTemp.c_str());
+    else
+        vSyncFolder(clPath);
+    errno = iErrno;
+    return bOkay;
 }
 
 CFileBackup::CFileBackup(const CTString& clPath)

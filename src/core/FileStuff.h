@@ -7,6 +7,8 @@
 
 #include "core/TStringOps.h"
 
+#include <cstddef>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -52,6 +54,17 @@ std::vector<CTString> clListFiles(const CTString& clPattern);
 // Creates every missing directory along the path (mode 0777 before the umask).
 // Goes on after a failed mkdir; true when none failed.
 bool bMakeDirectories(const CTString& clPath);
+
+// The whole content of a regular file of at most uiMaxBytes. It is opened
+// without blocking (a FIFO never waits) and, unless bFollowLinks, without
+// following a symbolic link. False otherwise, with errno: ELOOP for a link,
+// EINVAL for anything but a regular file, EFBIG for a longer file.
+bool bReadRegularFile(const CTString& clPath, size_t uiMaxBytes, bool bFollowLinks, std::string& rstrBytes);
+// Replaces the file by the bytes: a new file beside it (created exclusively,
+// never through a link, mode 0644), written, synced, renamed over the path
+// and the folder synced. False, with the old file untouched and no new file
+// left, when any step fails.
+bool bReplaceFile(const CTString& clPath, const std::string& strBytes);
 
 // Keeps the previous version of a data file under its backup name while the
 // file is rewritten. vFinish(false) deletes the new file and moves the old one

@@ -16,6 +16,18 @@ constexpr double I_TIME_LIMIT = 240000.1; // hhmmss.ss bound of a time of day
 constexpr int I_MS_PER_DAY = 86400000;
 constexpr double D_MAX_FROM_MERIDIAN = 3.5; // degrees of longitude either side of the frame's meridian
 
+// The projection keeps seven decimals of a degree only near its meridian
+// (they begin to drift some 3.8 degrees away).
+bool bNearMeridian(double dLongitude, int iZone)
+{
+    // Within 180 degrees the remainder is the difference itself: only
+    // longitudes given past the date line need it.
+    const double dFromMeridian = dLongitude - CGeodetic::dGetCentralMeridian(iZone);
+    if (std::fabs(dFromMeridian) <= D_MAX_FROM_MERIDIAN)
+        return true;
+    return std::fabs(std::remainder(dFromMeridian, 360.0)) <= D_MAX_FROM_MERIDIAN;
+}
+
 // hhmmss.ss -> milliseconds of the day, in double precision from the float.
 // Defined for any input (callers refuse or assert times outside the day
 // first): negative and NaN give 0, and the result stays inside the day (the
@@ -83,16 +95,16 @@ bool CPosition::bLatLonUsable(const SLatLonPos& st)
 
 bool CPosition::bNearFrame(double dLongitude)
 {
-    // The projection keeps seven decimals of a degree only near its meridian
-    // (they begin to drift some 3.8 degrees away).
-    if (!bUTMValid())
-        return true;
-    // Within 180 degrees the remainder is the difference itself: only
-    // longitudes given past the date line need it.
-    const double dFromMeridian = dLongitude - CGeodetic::dGetCentralMeridian(iUTMZONE);
-    if (std::fabs(dFromMeridian) <= D_MAX_FROM_MERIDIAN)
-        return true;
-    return std::fabs(std::remainder(dFromMeridian, 360.0)) <= D_MAX_FROM_MERIDIAN;
+    return !bUTMValid() || bNearMeridian(dLongitude, iUTMZONE);
+}
+
+bool CPosition::bNearFrame(double dLongitude, double dFirstLongitude)
+{
+    // The zone a position made now chooses (see the constructors).
+    int iZone = iUTMZONE;
+    if (iZone == 0)
+        CGeodetic::iGetZone(dFirstLongitude, &iZone);
+    return iZone != 0 && bNearMeridian(dLongitude, iZone);
 }
 
 CPosition::CPosition(const SUTMPos* pstUTMPos, int iDate) : iYYDDD(iDate) { vSetUTMPos(pstUTMPos); }

@@ -60,6 +60,10 @@ public:
     // converted into the frame come back to the seven decimals a file keeps.
     // The job file readers refuse positions farther out.
     static bool bNearFrame(double dLongitude);
+    // The same for a position read together with a first one (the second
+    // point of a line): in the frame the first one chooses when none is
+    // chosen yet, without choosing it.
+    static bool bNearFrame(double dLongitude, double dFirstLongitude);
 
     // Bearing (clockwise from grid north) of the recorded segment that starts
     // here; kept for the guidance code, untouched by this class.

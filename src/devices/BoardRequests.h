@@ -1,6 +1,6 @@
 // The board's own driver requests and records: lightbar, backlight, power,
-// temperature sensors, implement input, CAN bus power, speed output and the
-// video processor, and the i.MX31 framebuffer's two blending requests. Shared
+// temperature sensors, implement input, power switch, CAN bus power, speed
+// output and the video processor, and the i.MX31 framebuffer's two blending requests. Shared
 // by the console's hardware layer and the board stand-in.
 //
 // Requests marked "by value" take their integer argument itself, not a
@@ -62,6 +62,19 @@ constexpr uint32_t OVDIGITEMP_IOC_NOTIFY3 = IoctlCode::uiIo(0xB4, 7);
 // readable (one byte) with each change.
 constexpr uint32_t OVIMPSTATUS_IOCG_GETSTATE = IoctlCode::uiIor(0xB2, 1, sizeof(OV_SIMPLEMENT));
 
+// Power switch "/dev/ovpwrsw": the node is readable (one byte) with each
+// change of the switch.
+enum class EPwrSwitchState : int32_t { None = 0, Pressed = 1, Released = 2 };
+
+struct OV_SPWRSWSTATUS {
+    uint8_t bValid;
+    uint8_t aucPad0[3];
+    KS_STIMEVAL stLocalTimeReceived; // driver's clock at the change
+    EPwrSwitchState eState;          // any int32 from the driver
+};
+
+constexpr uint32_t OVPWRSW_IOCG_GETSTATUS = IoctlCode::uiIor(0xB5, 1, sizeof(OV_SPWRSWSTATUS));
+
 // CAN driver "/dev/kscan" (type 0xB4), by value: bus power 1 on, 0 off.
 constexpr uint32_t KSCAN_IOCT_SETBUSPOWER = IoctlCode::uiIow(0xB4, 6, 4);
 
@@ -121,6 +134,10 @@ OV_CHECK_FIELD(OV_STEMPERATURE, iTenthsKelvin, 12);
 static_assert(sizeof(OV_SIMPLEMENT) == 16, "OV_SIMPLEMENT size");
 OV_CHECK_FIELD(OV_SIMPLEMENT, stTime, 4);
 OV_CHECK_FIELD(OV_SIMPLEMENT, ucState, 12);
+static_assert(sizeof(OV_SPWRSWSTATUS) == 16, "OV_SPWRSWSTATUS size");
+OV_CHECK_FIELD(OV_SPWRSWSTATUS, bValid, 0);
+OV_CHECK_FIELD(OV_SPWRSWSTATUS, stLocalTimeReceived, 4);
+OV_CHECK_FIELD(OV_SPWRSWSTATUS, eState, 12);
 static_assert(sizeof(SFbGlobalAlpha) == 8 && sizeof(SFbColorKey) == 8, "blending records");
 OV_CHECK_FIELD(SFbColorKey, uiKey, 4);
 #undef OV_CHECK_FIELD
@@ -131,6 +148,7 @@ static_assert(OVDIGITEMP_IOCG_GETTEMP == 0x8010B401 && OVDIGITEMP_IOC_NOTIFY1 ==
                   OVDIGITEMP_IOC_NOTIFY2 == 0xB406 && OVDIGITEMP_IOC_NOTIFY3 == 0xB407,
               "temperature requests");
 static_assert(OVIMPSTATUS_IOCG_GETSTATE == 0x8010B201, "implement request");
+static_assert(OVPWRSW_IOCG_GETSTATUS == 0x8010B501, "power switch request");
 static_assert(KSCAN_IOCT_SETBUSPOWER == 0x4004B406, "bus power request");
 static_assert(KSSPEED_IOCT_SETDIVISOR == 0x4004B701 && KSSPEED_IOCT_ENABLE == 0x4004B702, "speed requests");
 static_assert(KSVIDPROC_IOC_GETSTATUS == 0xBE01 && KSVIDPROC_IOC_UPDATE == 0xBE02 &&

@@ -62,5 +62,8 @@ constexpr int I_REPLY_TIMEOUT_MS = 2000;
 // requests it does not apply to the host (e.g. "rtc0.log").
 std::string strControlSocket();
 std::string strRecordFile(const std::string& strName);
+// Appends one line (and its line end) to that record, creating "sim/" when
+// needed; false, with a perror() line naming the file, when it cannot.
+bool bAppendRecordLine(const std::string& strName, const std::string& strLine);
 
 } // namespace BoardSimProtocol

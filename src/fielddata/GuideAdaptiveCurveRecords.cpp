@@ -4,6 +4,7 @@
 
 #include "core/AgFile.h"
 #include "core/Define.h"
+#include "core/GPSPosition.h"
 #include "core/NumericLocale.h"
 
 #include <cassert>
@@ -161,8 +162,10 @@ int CGuideAdaptiveCurve::iGetFromFile(CAgFile* pclFile)
         char acKeyword[CDefine::I_KEY_SIZE] = {};
         CPosition::SLatLonPos stLL;
         iParseResult = CAgFile::iGetKeyedPosStringFaster(acLine, acKeyword, &stLL, nullptr);
+        // A point at 0, 0, 0 is the writer's "no position", written without coordinates.
         if (iParseResult == CFileBase::I_RES_SUCCESS &&
-            (!CPosition::bLatLonUsable(stLL) || !CPosition::bNearFrame(stLL.dLongitude)))
+            (!CPosition::bLatLonUsable(stLL) || !CPosition::bNearFrame(stLL.dLongitude) ||
+             CGPSPosition::bIsUnreal(&stLL)))
             iParseResult = CFileBase::I_RES_BAD_RECORD;
         if (iParseResult != CFileBase::I_RES_SUCCESS) {
             std::cerr << "$PVLT,DBG,adaptive curve: position record refused: " << acLine << std::endl;

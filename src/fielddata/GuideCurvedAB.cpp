@@ -2,6 +2,7 @@
 
 #include "core/AgFile.h"
 #include "core/Cogo.h"
+#include "core/GPSPosition.h"
 #include "core/NumericLocale.h"
 #include "fielddata/GeoObjectSet.h"
 #include "geometry/Constants.h"
@@ -628,9 +629,12 @@ int CGuideCurvedAB::iGetFromFile(CAgFile* pclFile)
         CPosition::SLatLonPos stLL;
         if (std::strncmp(acLine, I_KEY_POINT, I_PREFIX) != 0 ||
             CAgFile::iGetKeyedPosStringFaster(acLine, nullptr, &stLL, nullptr) != CAgFile::I_RES_SUCCESS ||
-            !CPosition::bLatLonUsable(stLL) || !CPosition::bNearFrame(stLL.dLongitude)) {
-            // Not a point of this curve: leave the line for the set's reader
-            // (it may start the next object of a file cut short).
+            !CPosition::bLatLonUsable(stLL) || !CPosition::bNearFrame(stLL.dLongitude) ||
+            CGPSPosition::bIsUnreal(&stLL)) {
+            // Not a point of this curve (a point at 0, 0, 0 is the writer's
+            // "no position", written without coordinates): leave the line
+            // for the set's reader (it may start the next object of a file
+            // cut short).
             pclFile->vRewindLine();
             break;
         }

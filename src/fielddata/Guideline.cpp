@@ -313,6 +313,8 @@ int CGuideline::iWriteToFile(CAgFile* pclFile)
         return CFileBase::I_RES_WRITE_FAILED;
     // A record is at most I_MAXLENGTH - 1 characters: a long name is cut to fit.
     std::string strName = strRecordName(m_strName);
+    if (strName.empty()) // nothing of the name can stand in the record: what the reader then gives it
+        strName = std::to_string(static_cast<int>(uiID));
     const size_t uiRoom = sizeof acLine - 1 - static_cast<size_t>(iLength) - 2;
     if (strName.size() > uiRoom)
         strName.resize(uiRoom);
@@ -351,9 +353,10 @@ int CGuideline::iGetFromFile(CAgFile* pclFile)
         return I_RES_BAD_START;
     }
     // Coordinates that cannot be converted would leave A or B without a fix,
-    // and ones far from the frame would not come back the same from a save.
+    // and ones far from the frame would not come back the same from a save
+    // (B's frame is the one A chooses when there is none yet).
     if (!CPosition::bLatLonUsable(stA) || !CPosition::bLatLonUsable(stB) || !CPosition::bNearFrame(stA.dLongitude) ||
-        !CPosition::bNearFrame(stB.dLongitude)) {
+        !CPosition::bNearFrame(stB.dLongitude, stA.dLongitude)) {
         std::cerr << "$PVLT,DBG,guideline: unusable coordinates: " << acLine << std::endl;
         return I_RES_BAD_START;
     }

@@ -13,7 +13,6 @@
 
 CMVLayerApplied::CMVLayerApplied(bool overlap, unsigned id)
     : CMVBaseLayer("Applied", id)
-    , m_bOverlap(overlap)
     , m_pclPrimaryTree(new CMVQuadTree)
     , m_pclSecondaryTree(overlap ? new CMVQuadTree : nullptr)
     , m_pclWriter(new CMVQuadWrite(m_pclPrimaryTree.get(), m_pclSecondaryTree.get()))

@@ -67,7 +67,6 @@ private:
     void WriteStrips(const std::vector<float>& ends, uint32_t mask);
     void vClear();
 
-    bool m_bOverlap;
     float m_fOffsetX = 0.0f, m_fOffsetY = 0.0f;
     std::vector<float> m_afPreviousEnds; // four floats per section, scene coordinates
     uint32_t m_uiPreviousMask = 0;

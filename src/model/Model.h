@@ -360,6 +360,8 @@ public:
     bool bHaveVehiclePosition() const { return m_clVehicle.bKnowPosition(); }
     bool bVehicleMoving() const { return m_clVehicle.bIsMoving(); }
     bool bVehicleKnowsHeading() const { return m_clVehicle.bKnowHeading(); }
+    // The vehicle model has its track: it knows its heading.
+    bool bHaveVehicleTrack() const { return bVehicleKnowsHeading(); }
     double dGetAutoSteerTurnRate() const { return m_dAutoSteerTurnRate; }
     void vGetTilt(double* pdEast, double* pdNorth) const;
     bool bHaveR2P() const { return m_bHaveR2P; }

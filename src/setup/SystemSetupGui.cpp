@@ -3,7 +3,8 @@
 #include "guikit/HomeButtonsWidget.h"
 #include "guikit/OrvanePushButton.h"
 #include "providers/CameraSelector.h"
-#include "setup/EmptySetupGui.h"
+#include "setup/ConsoleSetupGui.h"
+#include "setup/CultureSetupGui.h"
 #include "setup/GpsSetupGui.h"
 #include "setup/LightbarSetupGui.h"
 #include "setup/StepMachine.h"
@@ -39,11 +40,11 @@ CSystemSetupGui::CSystemSetupGui(QWidget* pclParent) : CSetupGui(pclParent)
     vCreateHomePage();
     m_pclLightbarSetup = new LightbarSetupGui::CLightbarSetupGui(m_pclStack);
     m_pclStack->addWidget(m_pclLightbarSetup);
-    m_pclCultureSetup = new CEmptySetupGui(m_pclStack);
+    m_pclCultureSetup = new CultureSetupGui::CCultureSetupGui(m_pclStack);
     m_pclStack->addWidget(m_pclCultureSetup);
     m_pclGpsSetup = new GpsSetupGui::CGpsSetupGui(m_pclStack);
     m_pclStack->addWidget(m_pclGpsSetup);
-    m_pclConsoleSetup = new CEmptySetupGui(m_pclStack);
+    m_pclConsoleSetup = new ConsoleSetupGui::CConsoleSetupGui(m_pclStack);
     m_pclStack->addWidget(m_pclConsoleSetup);
     vCreateVideoPage();
     vSetStep(Home);

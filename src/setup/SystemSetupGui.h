@@ -15,6 +15,12 @@ class CHomeButtonsWidget;
 class QEvent;
 class QStackedWidget;
 
+namespace ConsoleSetupGui {
+class CConsoleSetupGui;
+}
+namespace CultureSetupGui {
+class CCultureSetupGui;
+}
 namespace GpsSetupGui {
 class CGpsSetupGui;
 }
@@ -55,9 +61,9 @@ public:
     QStackedWidget* pclGetStack() const { return m_pclStack; }
     CHomeButtonsWidget* pclGetHomeButtons() const { return m_pclHomeButtons; }
     LightbarSetupGui::CLightbarSetupGui* pclGetLightbarSetup() const { return m_pclLightbarSetup; }
-    CSetupGui* pclGetCultureSetup() const { return m_pclCultureSetup; }
+    CultureSetupGui::CCultureSetupGui* pclGetCultureSetup() const { return m_pclCultureSetup; }
     GpsSetupGui::CGpsSetupGui* pclGetGpsSetup() const { return m_pclGpsSetup; }
-    CSetupGui* pclGetConsoleSetup() const { return m_pclConsoleSetup; }
+    ConsoleSetupGui::CConsoleSetupGui* pclGetConsoleSetup() const { return m_pclConsoleSetup; }
     VideoSetupGui::CVideoSetupGui* pclGetVideoSetup() const { return m_pclVideoSetup; }
     // The hosted wizards in the order of the steps (Lightbar .. Video).
     CSetupGui* pclGetWizard(ESteps eStep) const;
@@ -81,9 +87,9 @@ private:
     // Children of the stack, in stack order after the home page.
     CHomeButtonsWidget* m_pclHomeButtons = nullptr;
     LightbarSetupGui::CLightbarSetupGui* m_pclLightbarSetup = nullptr;
-    CSetupGui* m_pclCultureSetup = nullptr;
+    CultureSetupGui::CCultureSetupGui* m_pclCultureSetup = nullptr;
     GpsSetupGui::CGpsSetupGui* m_pclGpsSetup = nullptr;
-    CSetupGui* m_pclConsoleSetup = nullptr;
+    ConsoleSetupGui::CConsoleSetupGui* m_pclConsoleSetup = nullptr;
     VideoSetupGui::CVideoSetupGui* m_pclVideoSetup = nullptr;
 };
 

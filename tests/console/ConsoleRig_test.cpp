@@ -19,6 +19,7 @@
 
 #include <QColor>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -121,8 +122,13 @@ TEST(ConsoleRig, FiveVariantsShotAndMenu)
         const int iMasksFrom = iMaskFrames(clRig);
         const int iRecordsFrom = clRig.iProperty("gps.records");
         ASSERT_TRUE(bFixesPass(clRig, 20)); // 2 s at 10 Hz
-        const int iGgas = (clRig.iProperty("gps.records") - iRecordsFrom) / I_RECORDS_PER_FIX;
-        EXPECT_NEAR(iMaskFrames(clRig) - iMasksFrom, iGgas, 3);
+        // A console slowed down (a loaded machine, the sanitizers) may lag a few fixes behind:
+        // its masks catch up, and never outnumber the fixes.
+        const auto iGgas = [&] { return (clRig.iProperty("gps.records") - iRecordsFrom) / I_RECORDS_PER_FIX; };
+        const int iGgasPassed = iGgas();
+        EXPECT_TRUE(bWaitUntil([&] { return iMaskFrames(clRig) - iMasksFrom >= iGgasPassed - 3; }, 20000))
+            << iMaskFrames(clRig) - iMasksFrom << " masks for " << iGgasPassed << " fixes";
+        EXPECT_LE(iMaskFrames(clRig) - iMasksFrom, iGgas() + 3);
 
         // The screenshot button: the screen area's top right corner.
         const int iButton = static_cast<int>(30 * s);
@@ -202,6 +208,88 @@ void vExpectSamePoints(const std::vector<std::pair<double, double>>& astSeeded,
         EXPECT_NEAR(astSaved[i].first, astSeeded[i].first, 1e-3) << i;
         EXPECT_NEAR(astSaved[i].second, astSeeded[i].second, 1e-3) << i;
     }
+}
+
+// (d) The field review on the console, the vehicle driving laps of a closed
+// loop (fieldsim --path): a boundary recorded round the loop replaces the
+// seeded one; a return point is marked (stored), guided to as the vehicle
+// drives on, and cancelled (cleared). The left bar's slots at 320 x 240.
+TEST(ConsoleRig, FieldReviewBoundaryAndReturnPointOnALoop)
+{
+    CTempDirectory clDir;
+    const std::string strPath = clDir.strPath() + "/loop.path";
+    {
+        // 60 x 20 m with corners of 10 m radius from the seeded field's corner
+        // northwards, clockwise: x 0 .. 40, y -10 .. 70 m from the start.
+        std::ofstream clOut(strPath);
+        clOut << "start 50.0 8.5\nbearing 0\n";
+        for (int iLap = 0; iLap < 30; ++iLap)
+            clOut << "straight 60\nturn 10 90\nstraight 20\nturn 10 90\nstraight 60\nturn 10 90\nstraight 20\nturn 10 90\n";
+    }
+    CXServer clX({{320, 240}});
+    ASSERT_TRUE(clX.bReady());
+    CConsoleRig clRig({"--path", strPath, "--speed", "36"});
+    ASSERT_TRUE(clRig.bUp()) << clRig.strUpOutput();
+    const std::string strBoundaries = clRig.strJobFolder() + "/boundaries.bnd";
+    const auto astSeeded = astBoundary(strBoundaries);
+    ASSERT_FALSE(astSeeded.empty());
+    const SChildResult stView =
+        stRunProgram(strBinaryDir() + "/tools/settingctl/settingctl", {"ID_LAST_ACTIVE_VIEW=4"}); // field review
+    ASSERT_EQ(stView.iExitStatus, 0) << stView.strErr;
+
+    auto pclConsole = clRig.pclStartConsole(clX.strScreen(0), {"--no-cdq", "--use-qt-mv"}, false);
+    ASSERT_TRUE(pclConsole->bWaitForOutput(S_STARTED, I_START_MS)) << pclConsole->strOutput();
+    ASSERT_TRUE(bFixesPass(clRig, 20));
+    const QPoint clSlotA(24, 79), clSlotB(24, 125); // the left bar's first two buttons on show
+    // Two taps on the map close a popup and bring the bars back (half a
+    // second of fixes after each, for the console to take it); then the button's tap.
+    auto bTap = [&](const QPoint& clAt) {
+        for (int i = 0; i < 2; ++i)
+            if (!clX.bClick(0, 160, 150) || !bFixesPass(clRig, 5))
+                return false;
+        return clX.bClick(0, clAt.x(), clAt.y());
+    };
+    auto vKeepPicture = [&](const char* pcName) {
+        clX.clPicture(0).save(clPicturesDir() + QStringLiteral("/field-review-scenario-%1.png").arg(pcName));
+    };
+    vKeepPicture("start");
+
+    // The boundary: marked, closed by itself after a lap, saved over the seeded one.
+    ASSERT_TRUE(bTap(clSlotA));
+    std::vector<std::pair<double, double>> astRing;
+    EXPECT_TRUE(bWaitUntil(
+        [&] {
+            astRing = astBoundary(strBoundaries);
+            return !astRing.empty() && astRing != astSeeded;
+        },
+        90000));
+    vKeepPicture("boundary");
+    ASSERT_GT(astRing.size(), 10u);
+    double x0 = 1e12, x1 = -1e12, y0 = 1e12, y1 = -1e12;
+    for (const auto& st : astRing) {
+        x0 = std::min(x0, st.first), x1 = std::max(x1, st.first);
+        y0 = std::min(y0, st.second), y1 = std::max(y1, st.second);
+    }
+    // The loop the antenna drives is 40 x 80 m; the ring runs a little
+    // outside it, along the recorded edge of the implement.
+    EXPECT_GE(x1 - x0, 39.0);
+    EXPECT_LE(x1 - x0, 48.0);
+    EXPECT_GE(y1 - y0, 79.0);
+    EXPECT_LE(y1 - y0, 88.0);
+
+    // The return point: marked and stored, then, as the vehicle drives on, guided to; cancelled.
+    ASSERT_NE(clRig.strSetting("ID_R2P_ZONE"), "32"); // none stored yet
+    ASSERT_TRUE(bTap(clSlotB));
+    EXPECT_TRUE(bWaitUntil([&] { return clRig.strSetting("ID_R2P_ZONE") == "32"; }, 20000));
+    ASSERT_TRUE(bFixesPass(clRig, 40)); // 40 m on
+    ASSERT_TRUE(bTap(clSlotB)); // Guide, in the slot of Mark
+    ASSERT_TRUE(bFixesPass(clRig, 15));
+    vKeepPicture("guide");
+    // Cancel shows in that slot only while the guidance goes to the point.
+    ASSERT_TRUE(bTap(clSlotB));
+    EXPECT_TRUE(bWaitUntil([&] { return clRig.strSetting("ID_R2P_ZONE") == "0"; }, 20000));
+    vKeepPicture("cancelled");
+    EXPECT_EQ(pclConsole->iStopWith(SIGHUP, I_EXIT_MS), 0) << pclConsole->strOutput();
 }
 
 // (b) SIGPWR by pid: the power-down stages, the settings and the job saved,

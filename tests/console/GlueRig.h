@@ -18,6 +18,7 @@
 #include "guikit/ImageCache.h"
 #include "guikit/OverlayManager.h"
 
+#include "LoadedLibraries.h"
 #include "ModuleLog.h"
 #include "ModuleRig.h"
 #include "OverlayRig.h"
@@ -78,6 +79,7 @@ inline QApplication& rclWidgetApp()
     static char s_acName[] = "console-test";
     static char* s_apcArgv[] = {s_acName, nullptr};
     static QApplication s_clApp(s_iArgc, s_apcArgv);
+    TestSupport::vKeepLoadedLibrariesAtExit(); // named at the leak report
     static const bool s_bResources = (vInitConsoleTestResources(), true);
     (void)s_bResources;
     return s_clApp;

@@ -9,6 +9,7 @@
 #include "ChildTest.h"
 #include "ConsoleLog.h"
 #include "CountingDelay.h"
+#include "LoadedLibraries.h"
 #include "PicturesDir.h"
 #include "StandIns.h"
 
@@ -83,6 +84,7 @@ inline QApplication& rclApp()
     static char s_acName[] = "orvane";
     static char* s_apcArgv[] = {s_acName, nullptr};
     static QApplication s_clApp(s_iArgc, s_apcArgv);
+    TestSupport::vKeepLoadedLibrariesAtExit(); // named at the leak report
     static const bool s_bReady = [] {
         std::error_code ec;
         std::filesystem::remove_all(KSFamily::clGetDataDirectory(), ec);

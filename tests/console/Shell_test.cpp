@@ -9,6 +9,8 @@
 #include "QtApp.h"
 
 #include "console/ClearEventLoop.h"
+#include "console/FieldReviewGui.h"
+#include "console/FieldView.h"
 #include "console/GuiArbitrator.h"
 #include "console/GuidancePatternSwitcher.h"
 #include "console/MainWindow.h"
@@ -18,6 +20,9 @@
 #include "console/ViewSwitcher.h"
 
 #include "core/Position.h"
+#include "mapview/MVBaseView.h"
+#include "mapview/MVControlFRP.h"
+#include "mapview/MVControlRTP.h"
 #include "fielddata/GeoObjectSet.h"
 #include "fielddata/Guideline.h"
 #include "guidance/GuidanceDataSets.h"
@@ -47,6 +52,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -478,6 +485,95 @@ CPosition clAt(double dLatitude, double dLongitude)
     st.iYYDDD = 26120;
     st.fTimeHMS = 120000.0f;
     return CPosition(&st);
+}
+
+// Mean rows of two kinds of pixels in an area of a grab: the running map's
+// sky (blue over green) against its ground, the plan view's vehicle arrow
+// (its red tip) against the arrow's yellow base. Upright, the first lies above.
+struct SUpright {
+    double dTopY = 0.0, dBottomY = 0.0;
+    int iTop = 0, iBottom = 0;
+};
+SUpright stUpright(const QImage& clImage, const QRect& clArea, bool bPlanView)
+{
+    SUpright st;
+    for (int y = clArea.top(); y <= clArea.bottom(); ++y)
+        for (int x = clArea.left(); x <= clArea.right(); ++x) {
+            const QRgb rgb = clImage.pixel(x, y);
+            const int r = qRed(rgb), g = qGreen(rgb), b = qBlue(rgb);
+            const bool bTop = bPlanView ? r > 200 && g < 60 && b < 60 : b > g + 40 && b > r + 40;
+            const bool bBottom = bPlanView ? r > 200 && g > 200 && b < 60 : g > r + 40 && g > b + 40;
+            if (bTop) {
+                st.dTopY += y;
+                ++st.iTop;
+            } else if (bBottom) {
+                st.dBottomY += y;
+                ++st.iBottom;
+            }
+        }
+    st.dTopY /= std::max(st.iTop, 1);
+    st.dBottomY /= std::max(st.iBottom, 1);
+    return st;
+}
+
+TEST(ViewStack, RealtimeFieldReviewRealtimeEachBindTheirOwnCamera)
+{
+    vExpectInChild([] {
+        rclApp();
+        ASSERT_TRUE(OrvaneArgumentParser::COrvaneArgumentParser::pclGetInstance()->bParse({"orvane", "--use-qt-mv"}));
+        GuiHelpers::vSetScreenType(GuiHelpers::QVga);
+        CCurrentModel clModel;
+        CMainWindow clWindow;
+        clWindow.show();
+        clWindow.vReadyToRun();
+        CGuiArbitrator* pcl = clWindow.pclGetGuiArbitrator();
+        ASSERT_EQ(pcl->eGetCurrentView(), OrvaneCommon::RealtimeView);
+        auto* pclRealtime = qobject_cast<CRealtimePlaceholder*>(pcl->pclGetView(OrvaneCommon::RealtimeView));
+        auto* pclReview = qobject_cast<FieldReviewGui::CFieldReviewGui*>(pcl->pclGetView(OrvaneCommon::FieldReviewView));
+        ASSERT_NE(pclRealtime, nullptr);
+        ASSERT_NE(pclReview, nullptr);
+        CMVControlRTP* pclRunning = pclRealtime->pclGetControl();
+        CMVControlFRP* pclPlan = pclReview->pclGetFieldView()->pclGetControl();
+        ASSERT_NE(pclRunning, nullptr);
+        ASSERT_NE(pclPlan, nullptr);
+        pclRunning->vSetDelayInRenderLoop(-1);
+        pclPlan->vSetDelayInRenderLoop(-1);
+        // Northwards, 1 m a fix.
+        for (int i = 0; i < 40; ++i) {
+            emit clSignaller().Position(clAt(50.0 + i * 9e-6, 8.5));
+            emit clSignaller().Velocity(2.0, M_PI / 2.0); // counter-clockwise from east: north
+            QCoreApplication::processEvents();
+        }
+        QWidget* pclScreen = clWindow.pclGetScreenWidget();
+        // Below the guidance bar (and the realtime readout), above the status bar.
+        const QRect clMap(60, 82, 200, 120);
+        const struct {
+            EViews eView;
+            const char* pcName;
+        } AST[] = {{OrvaneCommon::RealtimeView, "realtime"},
+                   {OrvaneCommon::FieldReviewView, "review"},
+                   {OrvaneCommon::RealtimeView, "realtime_again"}};
+        std::vector<QImage> aclGrabs;
+        for (const auto& st : AST) {
+            SCOPED_TRACE(st.pcName);
+            pcl->vShowView(st.eView);
+            const bool bReview = st.eView == OrvaneCommon::FieldReviewView;
+            if (bReview)
+                pclReview->pclGetFieldView()->vZoomExtents();
+            QCoreApplication::processEvents();
+            // The shown view's camera on the shared scene, the hidden one's off it.
+            EXPECT_EQ(pclPlan->pclGetView()->GetScene() != nullptr, bReview);
+            EXPECT_EQ(pclRunning->pclGetView()->GetScene() != nullptr, !bReview);
+            const QImage clGrab = pclScreen->grab().toImage();
+            EXPECT_TRUE(clGrab.save(ShellTest::clPicturesDir() + QStringLiteral("/view_stack_%1.png").arg(st.pcName)));
+            const SUpright stU = stUpright(clGrab, clMap, bReview);
+            EXPECT_GT(stU.iTop, 0);
+            EXPECT_GT(stU.iBottom, 0);
+            EXPECT_LT(stU.dTopY, stU.dBottomY); // the vehicle heads north, up the screen
+            aclGrabs.push_back(clGrab.copy(clMap));
+        }
+        EXPECT_NE(aclGrabs[0], aclGrabs[1]); // each its own camera
+    });
 }
 
 TEST(ViewStack, RestoreLogsEachLoadInOrder)

@@ -1,7 +1,9 @@
 #include "fielddata/Guideline.h"
+#include "fielddata/GuideAdaptiveCurve.h"
 #include "fielddata/GuideCurvedAB.h"
 
 #include "BoardRoot.h"
+#include "ChildTest.h"
 #include "LocalPlane.h"
 
 #include "core/AgFile.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -328,6 +331,71 @@ TEST(Guideline, RecordRoundTripAndRefusals)
     }
 }
 
+// Before any frame is chosen, A chooses it: a B far from that frame's
+// meridian would not come back from a save, so the line is refused, and the
+// frame stays unchosen. In a child, whose frame is reset to none.
+TEST(Guideline, WithoutAFrameBIsCheckedInTheFrameOfA)
+{
+    TestSupport::vExpectInChild([] {
+        const struct {
+            const char* pcLine;
+            int iResult;
+        } astCases[] = {
+            {"$GL___,1,50.0022,50.0022291,8.4884658,60.0,12.0,0,0,0,1", 5001}, // B 9 degrees east of A's meridian
+            {"$GL___,1,50.0022,50.0022291,50.0027,50.0022291,12.0,0,0,0,1", 0},
+        };
+        for (const auto& st : astCases) {
+            CPosition::iUTMZONE = 0;
+            CPosition::iHEMISPHERE = 0;
+            CRecordFile clOne(std::string(st.pcLine) + "\r\n");
+            CGuideline clLine;
+            EXPECT_EQ(clLine.iGetFromFile(clOne.pclFile()), st.iResult) << st.pcLine;
+            EXPECT_EQ(CPosition::iUTMZONE, st.iResult == 0 ? 39 : 0) << st.pcLine;
+        }
+    });
+}
+
+// A point within 0.01 degree of 0, 0 at altitude 0 is "no position" to the
+// writer, which leaves its coordinates empty: a curve must not load one.
+TEST(Guideline, CurvesDoNotLoadAPointTheWriterWritesAsNoPosition)
+{
+    TestSupport::vExpectInChild([] {
+        const std::string strCurvedAB = "$SGT__,5,9.00000,0,0,0,1,\"\"\r\n"
+                                        "$GT___,00000000000.00,0.0200000,0.0200000,0.00,5\r\n"
+                                        "$GT___,00000000000.00,0.0209000,0.0200000,0.00,5\r\n";
+        const std::string strAtZero = "$GT___,00000000000.00,0.0000000,0.0000000,0.00,5\r\n";
+        CPosition::iUTMZONE = 0;
+        CPosition::iHEMISPHERE = 0;
+        CRecordFile clCurve(strCurvedAB + strAtZero);
+        CGuideCurvedAB clRead;
+        EXPECT_EQ(clRead.iGetFromFile(clCurve.pclFile()), 0);
+        EXPECT_EQ(clRead.uiGetCount(), 2u); // the curve ends before it
+        EXPECT_EQ(CPosition::iUTMZONE, 31);
+        long lNext = 0;
+        clCurve.pclFile()->iGetPosition(&lNext);
+        EXPECT_EQ(lNext, static_cast<long>(strCurvedAB.size()));
+
+        std::string strAdaptive = "$SAC__,1,6.00000,1,1,0,1,\"\"\r\n";
+        for (const char* pcKey : {"$AM___", "$AR___", "$AL___"})
+            for (int i = 0; i < 4; ++i) {
+                char acLine[96];
+                const double dSide = pcKey[2] == 'M' ? 0.0 : pcKey[2] == 'R' ? 0.0000540 : -0.0000540;
+                std::snprintf(acLine, sizeof acLine, "%s,00000000000.00,%.7f,%.7f,0.00,1\r\n", pcKey,
+                              0.0200000 + dSide, 0.0200000 + 0.0004 * i);
+                strAdaptive += acLine;
+                if (pcKey[2] == 'R' && i == 1)
+                    strAdaptive += "$AR___,00000000000.00,0.0000000,0.0000000,0.00,1\r\n";
+            }
+        strAdaptive += "$EAC__,1\r\n";
+        CPosition::iUTMZONE = 0;
+        CPosition::iHEMISPHERE = 0;
+        CRecordFile clBlock(strAdaptive);
+        CGuideAdaptiveCurve clAdaptive;
+        EXPECT_NE(clAdaptive.iGetFromFile(clBlock.pclFile()), 0) << strAdaptive;
+        EXPECT_EQ(clAdaptive.iInitialized(), 0);
+    });
+}
+
 TEST(Guideline, WritingNeedsBothPointsAndFitsTheRecord)
 {
     TestSupport::CBoardRoot clRoot;
@@ -350,6 +418,39 @@ TEST(Guideline, WritingNeedsBothPointsAndFitsTheRecord)
     std::getline(clIn, strLine);
     EXPECT_EQ(strLine.size(), static_cast<size_t>(CDefine::I_MAXLENGTH - 1 + 1)); // 349 characters and the CR
     EXPECT_EQ(strLine.substr(strLine.size() - 3), "n\"\r");
+}
+
+// A name of nothing but quotes and line ends cannot stand in the record: the
+// line is written with the name a load gives it, its number, so a save, a
+// load and a save again write the same record.
+TEST(Guideline, NameWithNothingThatFitsTheRecordIsWrittenAsTheNumber)
+{
+    TestSupport::CBoardRoot clRoot;
+    std::string astrWritten[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string strPath = clRoot.strRoot() + "/line" + std::to_string(i) + ".gln";
+        std::unique_ptr<CGuideline> pcl;
+        if (i == 0) {
+            pcl = pclLine(0, 0, 10, 0, 10.0);
+            pcl->vSetID(5);
+            pcl->vSetGuidelineName("\r\n\"");
+        } else {
+            CRecordFile clRead(astrWritten[0]);
+            pcl = std::make_unique<CGuideline>();
+            ASSERT_EQ(pcl->iGetFromFile(clRead.pclFile()), 0);
+            EXPECT_EQ(pcl->m_strName, "5");
+        }
+        {
+            CAgFile clFile(strPath.c_str());
+            ASSERT_EQ(clFile.iCreate(), 0);
+            ASSERT_EQ(pcl->iWriteToFile(&clFile), 0);
+            clFile.iClose();
+        }
+        std::ifstream clIn(strPath, std::ios::binary);
+        astrWritten[i].assign(std::istreambuf_iterator<char>(clIn), std::istreambuf_iterator<char>());
+    }
+    EXPECT_NE(astrWritten[0].find(",1,\"5\"\r\n"), std::string::npos) << astrWritten[0];
+    EXPECT_EQ(astrWritten[1], astrWritten[0]);
 }
 
 TEST(Guideline, LoadsFromAFileWithADamagedVersion)

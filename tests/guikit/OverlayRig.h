@@ -1,5 +1,6 @@
 // What the overlay tests share: a shown main window with the overlay
-// manager on it (destroyed after each test: it is a singleton), the manual
+// manager on it (destroyed after each test: it is a singleton) under the
+// variant's style sheet, as the console shows it, the manual
 // time source, a recording sound player, a board root for the image cache,
 // a probe overlay that logs the manager's calls, and helpers for passes of
 // the event loop, taps and kept pictures.
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
 #include <QPointer>
@@ -81,16 +83,18 @@ inline bool bShowOverlayScreen(QWidget& rclWindow)
     return true;
 }
 
-// The screen variant for a test: its type (Custom cut to 800 x 600), the
-// icon cache, and the overlay manager made again on the window, shown white
-// at the variant's full size; false when a step failed.
+// The screen variant for a test: its type (Custom at 960 x 720, a size of
+// its own: factor 3), its style sheet, the icon cache, and the overlay
+// manager made again on the window, shown white at the variant's full size;
+// false when a step failed.
 inline bool bSetUpOverlayVariant(QWidget& rclWindow, GuiHelpers::EScreenType eType)
 {
     COverlayManager::vDestroy();
     GuiHelpers::vSetScreenType(eType);
     if (eType == GuiHelpers::Custom)
-        GuiHelpers::vSetScreenSize(1024, 600);
-    return ImageCache::bInitCacheDirectory() && bShowOverlayScreen(rclWindow);
+        GuiHelpers::vSetScreenSize(960, 720);
+    return GuiHelpers::bSetApplicationStyleSheet(*qApp) && ImageCache::bInitCacheDirectory() &&
+           bShowOverlayScreen(rclWindow);
 }
 
 class COverlayRig : public testing::Test {
@@ -100,6 +104,7 @@ protected:
     {
         COverlayManager::vDestroy();
         m_clWindow.hide();
+        qApp->setStyleSheet(QString());
     }
 
     void vSetUpVariant(GuiHelpers::EScreenType eType) { ASSERT_TRUE(bSetUpOverlayVariant(m_clWindow, eType)); }

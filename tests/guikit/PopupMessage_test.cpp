@@ -306,6 +306,7 @@ TEST_P(CPopupPictures, WarningOverTheScreenAndTheSplash)
     // The warning icon is there, left of the text.
     const QLabel* pclText = cl->pclGetFormWidget()->pclGetTextLabel();
     EXPECT_GT(pclText->x(), GuiHelpers::iScaled(50));
+    EXPECT_TRUE(pclText->font().bold()) << "the sheet's label font";
 
     rclManager().vCloseOverlayNow(cl);
     rclManager().vSetSplashShown(true);

@@ -213,6 +213,10 @@ TEST_P(CQueryPictures, YesNoQuery)
     EXPECT_EQ(clYes.top(), clNo.top());
     EXPECT_TRUE(cl->geometry().contains(clYes) && cl->geometry().contains(clNo));
     EXPECT_EQ(clImage.pixel(cl->x() + GuiHelpers::iScaled(6), cl->y() + cl->height() / 2) & 0xffffff, 0xc6c6c6u);
+    // The console's buttons: the sheet's fill above the label, its bold font.
+    for (const QRect& clButton : {clYes, clNo})
+        EXPECT_EQ(clImage.pixel(clButton.center().x(), clButton.top() + clButton.height() / 6) & 0xffffff, 0x9999ffu);
+    EXPECT_TRUE(cl->pclGetFormWidget()->pclGetButton(0)->font().bold());
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, CQueryPictures, testing::ValuesIn(OverlayTest::AE_VARIANTS),

@@ -15,6 +15,7 @@
 
 #include "BoardRoot.h"
 #include "KitTestApp.h"
+#include "LoadedLibraries.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +240,8 @@ TEST_F(CSampleScreenTest, RealWindowOfTheXScreensVariant)
     clScreen.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&clScreen));
     QCoreApplication::processEvents();
+    // A widget window: Qt's GL integration stays out of the process.
+    EXPECT_FALSE(TestSupport::bLibraryLoaded("xcbglintegrations"));
     vExpectFonts(clScreen);
 
     const QImage clShot = clShoot(clScreen, QStringLiteral("sample_%1_xvfb.png").arg(clGetScreenTypeName()));

@@ -94,13 +94,7 @@ protected:
     }
 
     // The variant, its style sheet, the window and the overlay manager.
-    void vSetUpVariant(GuiHelpers::EScreenType eType)
-    {
-        auto* pclApp = qobject_cast<QApplication*>(QCoreApplication::instance());
-        ASSERT_NE(pclApp, nullptr);
-        ASSERT_TRUE(OverlayTest::bSetUpOverlayVariant(m_clWindow, eType));
-        ASSERT_TRUE(GuiHelpers::bSetApplicationStyleSheet(*pclApp));
-    }
+    void vSetUpVariant(GuiHelpers::EScreenType eType) { ASSERT_TRUE(OverlayTest::bSetUpOverlayVariant(m_clWindow, eType)); }
 
     // Empty data sets, no counters, metric units.
     static void vClearModel()

@@ -2,7 +2,9 @@
 // job report's picture, a bad or stale coverage file rebuilt from the
 // applied records without touching any job file, and a failed save. Each
 // scenario runs in a child process (the driver's origin is process-wide).
+#include "mapview/MVQuadRecall.h"
 #include "mapview/MVQuadTree.h"
+#include "mapview/MVQuadWrite.h"
 
 #include "fielddata/PolylineRecord.h"
 #include "fielddata/RecordObjectSet.h"
@@ -20,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <map>
@@ -61,19 +65,97 @@ QImage clReportPicture(CMVDriver& rclDriver, float* pfWidth = nullptr, float* pf
     return clImage;
 }
 
-TEST(DriverReportPicture, CoverageFillsTheFittedPicture)
+// A job of three passes, in metres from the corner of the trees: two 300 m
+// strips with a 30 m gap between them and a third, shorter pass across the
+// east end of the gap that overlaps the south strip by 20 m and the north
+// one by 10 m (no mirror of the picture looks the same).
+struct SPass {
+    float fX0, fY0, fX1, fY1;
+};
+const SPass G_ASTPASSES[] = {{0.0f, 0.0f, 300.0f, 60.0f}, {0.0f, 90.0f, 300.0f, 150.0f}, {200.0f, 40.0f, 300.0f, 100.0f}};
+
+// How often the passes cover the point.
+int iCoverCount(float x, float y)
+{
+    int i = 0;
+    for (const SPass& st : G_ASTPASSES)
+        i += x > st.fX0 && x < st.fX1 && y > st.fY0 && y < st.fY1;
+    return i;
+}
+
+// Metres from the nearest edge of any pass (within its span).
+float fFromEdges(float x, float y)
+{
+    float f = 1e9f;
+    for (const SPass& st : G_ASTPASSES) {
+        for (float fEdge : {st.fX0, st.fX1})
+            if (y >= st.fY0 && y <= st.fY1)
+                f = std::min(f, std::abs(x - fEdge));
+        for (float fEdge : {st.fY0, st.fY1})
+            if (x >= st.fX0 && x <= st.fX1)
+                f = std::min(f, std::abs(y - fEdge));
+    }
+    return f;
+}
+
+// The class of a picture's pixel: 0 white, 1 applied, 2 overlap, -1 other.
+int iClassOf(QRgb ui)
+{
+    const auto bNear = [ui](const float* pf) {
+        return std::abs(qRed(ui) - static_cast<int>(pf[0] * 255.0f)) <= 8 &&
+               std::abs(qGreen(ui) - static_cast<int>(pf[1] * 255.0f)) <= 8 &&
+               std::abs(qBlue(ui) - static_cast<int>(pf[2] * 255.0f)) <= 8;
+    };
+    if ((ui & 0xFFFFFFu) == 0xFFFFFFu)
+        return 0;
+    return bNear(CMVQuadRecall::APPLIED_COLOUR) ? 1 : bNear(CMVQuadRecall::OVERLAP_COLOUR) ? 2 : -1;
+}
+
+// Every pixel of the report's picture has the colour of the ground under it:
+// applied, overlap or the gap's white, as the passes' geometry says, but for
+// a band of a cell and a pixel along each edge.
+TEST(DriverReportPicture, PassesGapAndOverlapWhereTheGeometryPutsThem)
 {
     vExpectInChild([] {
         SDriverRig st;
-        vCover(st.clDriver, 300.0f, 150.0f);
-        float fWidth = 0.0f, fHeight = 0.0f;
-        const QImage clImage = clReportPicture(st.clDriver, &fWidth, &fHeight);
+        {
+            CMVLayerApplied* pcl = st.clDriver.pclGetAppliedLayer();
+            CMVQuadWrite clWrite(pcl->GetPrimaryTree(), pcl->GetSecondaryTree());
+            for (const SPass& stPass : G_ASTPASSES)
+                clWrite.SetQuad(stPass.fX0, stPass.fY0, stPass.fX1, stPass.fY0, stPass.fX1, stPass.fY1, stPass.fX0,
+                                stPass.fY1);
+        }
+        const QImage clImage = clReportPicture(st.clDriver);
         ASSERT_EQ(clImage.size(), QSize(1200, 600));
         EXPECT_TRUE(clImage.save(QString::fromStdString(strPictureFolder() + "/driver-report-300x150.png")));
-        // The coverage spans the picture: painted right up to its corners.
-        for (const QPoint& clAt : {QPoint(600, 300), QPoint(8, 8), QPoint(1191, 8), QPoint(8, 591), QPoint(1191, 591)})
-            EXPECT_NE(clImage.pixel(clAt) & 0xFFFFFFu, 0xFFFFFFu) << clAt.x() << ", " << clAt.y();
-        EXPECT_GT(iPainted(clImage), 1200 * 600 * 95 / 100);
+        constexpr float F_PIXELS_PER_METRE = 4.0f;
+        // A cell of the trees and a pixel: where an edge may fall either way.
+        const float fEdgeBand = CMVQuadTree::CELL_SIZE + 1.0f / F_PIXELS_PER_METRE;
+        int aiWanted[3] = {}, aiGot[4] = {}, iWrong = 0;
+        for (int py = 0; py < clImage.height(); ++py) {
+            for (int px = 0; px < clImage.width(); ++px) {
+                // North up: the picture's top row is the field's north edge.
+                const float x = (static_cast<float>(px) + 0.5f) / F_PIXELS_PER_METRE;
+                const float y = (static_cast<float>(clImage.height() - py) - 0.5f) / F_PIXELS_PER_METRE;
+                const int iWanted = std::min(iCoverCount(x, y), 2);
+                const int iGot = iClassOf(clImage.pixel(px, py));
+                ++aiWanted[iWanted];
+                ++aiGot[iGot + 1];
+                if (iGot != iWanted && fFromEdges(x, y) > fEdgeBand && iWrong++ < 10)
+                    ADD_FAILURE() << "pixel " << px << ", " << py << " (" << x << " m, " << y << " m): class " << iGot
+                                  << ", the passes give " << iWanted;
+            }
+        }
+        EXPECT_EQ(iWrong, 0);
+        // Areas in pixels, from the geometry: the gap 200 m x 30 m, the
+        // overlaps 100 m x (20 m + 10 m), within the pixels along the edges.
+        const int iPerMetre2 = 16;
+        EXPECT_EQ(aiWanted[0], 200 * 30 * iPerMetre2);
+        EXPECT_EQ(aiWanted[2], 100 * (20 + 10) * iPerMetre2);
+        const int iEdgePixels = 4 * (1200 + 600);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(aiGot[i + 1], aiWanted[i], iEdgePixels) << "class " << i;
+        EXPECT_EQ(aiGot[0], 0) << "pixels of neither colour";
     });
 }
 

@@ -3,7 +3,11 @@
 // from -displayfd, its own cookie file in a temporary folder), run Qt's
 // offscreen platform on it (GLX) and stop the server when the process ends.
 // Without Xvfb or GL they skip. The pictures go to tests/mapview/shots/.
+// They run with leak checking: every module of the GL stack is kept loaded
+// until LeakSanitizer reports, so the suppressions can name it.
 #include "mapview/QGLPixelBuffer.h"
+
+#include "devices/XvfbServer.h"
 
 #include <QApplication>
 #include <QGLFormat>
@@ -12,18 +16,22 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 
+#include "LoadedLibraries.h"
 #include "MapPictures.h"
 #include "Process.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
+#include <string>
 #include <sys/prctl.h>
+#include <vector>
 
 namespace {
 
@@ -42,20 +50,18 @@ public:
         }
         m_strDir = strDir;
         m_strAuth = m_strDir + "/Xauthority";
-        if (!bWriteCookieFile(m_strAuth)) {
+        if (!XvfbServer::bWriteCookieFile(m_strAuth)) {
             m_strError = "cannot write the cookie file";
             return;
         }
-        vStart();
+        m_pclServer = std::make_unique<XvfbServer::CXvfb>(m_strAuth, 64, 64, m_strDir + "/xvfb.log", 10000);
+        m_strError = m_pclServer->strError();
     }
     ~CPrivateXServer()
     {
         if (::getpid() != m_iOwner) // a forked child of the test
             return;
-        if (m_iPid > 0) {
-            ::kill(m_iPid, SIGTERM);
-            ::waitpid(m_iPid, nullptr, 0);
-        }
+        m_pclServer.reset();
         if (!m_strDir.empty()) {
             std::error_code ec;
             std::filesystem::remove_all(m_strDir, ec);
@@ -66,81 +72,13 @@ public:
 
     // Empty when the server runs.
     const std::string& strError() const { return m_strError; }
-    const std::string& strDisplay() const { return m_strDisplay; }
+    const std::string& strDisplay() const { return m_pclServer->strDisplay(); }
     const std::string& strAuthFile() const { return m_strAuth; }
 
 private:
-    // One MIT-MAGIC-COOKIE-1 entry for any address and display number
-    // (family FamilyWild, empty number), so the cookie is written before the
-    // server has chosen its display.
-    static bool bWriteCookieFile(const std::string& strPath)
-    {
-        std::random_device clRandom;
-        std::string strCookie;
-        for (int i = 0; i < 16; ++i)
-            strCookie.push_back(static_cast<char>(clRandom() & 0xFF));
-        std::string strEntry;
-        const auto vField = [&strEntry](const std::string& str) {
-            strEntry.push_back(static_cast<char>(str.size() >> 8));
-            strEntry.push_back(static_cast<char>(str.size() & 0xFF));
-            strEntry += str;
-        };
-        strEntry = "\xFF\xFF";
-        vField("");
-        vField("");
-        vField("MIT-MAGIC-COOKIE-1");
-        vField(strCookie);
-        std::ofstream clOut(strPath, std::ios::binary);
-        clOut << strEntry;
-        return static_cast<bool>(clOut.flush());
-    }
-
-    void vStart()
-    {
-        int aiPipe[2];
-        if (::pipe2(aiPipe, O_CLOEXEC) != 0) {
-            m_strError = "no pipe";
-            return;
-        }
-        const std::string strFd = std::to_string(aiPipe[1]), strLog = m_strDir + "/xvfb.log";
-        m_iPid = ::fork();
-        if (m_iPid == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM); // never outlives the test
-            if (::getppid() != m_iOwner)
-                ::_exit(126);
-            ::fcntl(aiPipe[1], F_SETFD, 0);
-            const int iLog = ::open(strLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(iLog, STDOUT_FILENO);
-            ::dup2(iLog, STDERR_FILENO);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", strFd.c_str(), "-auth", m_strAuth.c_str(), "-nolisten", "tcp",
-                     "-screen", "0", "64x64x24", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(aiPipe[1]);
-        std::string strNumber; // the display number and a line end, once the server listens
-        bool bEnded = false;   // the server closed the pipe without a number: it is ending
-        while (strNumber.find('\n') == std::string::npos && !bEnded) {
-            pollfd st{aiPipe[0], POLLIN, 0};
-            if (::poll(&st, 1, 10000) <= 0)
-                break;
-            bEnded = !bReadSome(aiPipe[0], strNumber);
-        }
-        ::close(aiPipe[0]);
-        if (m_iPid < 0 || strNumber.find('\n') == std::string::npos) {
-            int iStatus = 0;
-            const bool bMissing = m_iPid > 0 && bEnded && ::waitpid(m_iPid, &iStatus, 0) == m_iPid &&
-                                  WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 127;
-            if (bEnded)
-                m_iPid = -1; // reaped
-            m_strError = bMissing ? "Xvfb is not installed" : "Xvfb did not start (see " + strLog + ")";
-            return;
-        }
-        m_strDisplay = ":" + strNumber.substr(0, strNumber.find('\n'));
-    }
-
     pid_t m_iOwner = ::getpid();
-    pid_t m_iPid = -1;
-    std::string m_strDir, m_strAuth, m_strDisplay, m_strError;
+    std::unique_ptr<XvfbServer::CXvfb> m_pclServer;
+    std::string m_strDir, m_strAuth, m_strError;
 };
 
 // Qt's offscreen platform on the private server, made on first use. The
@@ -160,6 +98,8 @@ public:
 
     void TearDown() override
     {
+        if (m_pclApp)
+            vKeepLoadedLibraries();
         m_pclApp.reset();
         m_pclServer.reset();
     }
@@ -283,6 +223,66 @@ TEST(QGLPixelBufferWithoutGL, GainContextIsFalse)
     const SChildResult st = clChild.stWait();
     EXPECT_EQ(st.iExitStatus, 0) << st.strErr;
     EXPECT_EQ(st.strOut, "gain 0, size 0x0, image none, created a null image\n") << st.strErr;
+}
+
+// LeakSanitizer reports after the static destructors, when Qt has unloaded
+// its plugins and the GL driver its modules. Kept loaded, every library the
+// GL stack had mapped is still there then, so a leak made in one of them has
+// a module name that the suppressions match. A child records what was loaded
+// as the application goes and looks again from a handler that runs just
+// before the report: after every clean-up of Qt and the driver. The child
+// that kept them then ends through the report (in the sanitizer tree it
+// fails on any leak left unmatched); the other ends there.
+std::vector<std::string> g_astrAtTearDown;
+bool g_bKept = false;
+
+TEST(QGLPixelBufferLeakReport, EveryModuleOfTheGLStackIsLoadedAtTheReport)
+{
+    if (QCoreApplication::instance() != nullptr)
+        GTEST_SKIP() << "needs a process without a Qt application (run it alone)";
+    CPrivateXServer clServer;
+    if (!clServer.strError().empty())
+        GTEST_SKIP() << "no private X server: " << clServer.strError();
+    for (const bool bKeep : {false, true}) {
+        CChild clChild([&clServer, bKeep] {
+            g_bKept = bKeep;
+            std::atexit([] {
+                for (const std::string& str : g_astrAtTearDown)
+                    if (!bLibraryLoaded(str))
+                        std::printf("gone: %s\n", str.c_str());
+                std::fflush(stdout);
+                if (!g_bKept)
+                    ::_exit(0);
+            });
+            ::setenv("DISPLAY", clServer.strDisplay().c_str(), 1);
+            ::setenv("XAUTHORITY", clServer.strAuthFile().c_str(), 1);
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            int iArgc = 1;
+            char acName[] = "orvane-test";
+            char* apcArgv[] = {acName, nullptr};
+            auto pclApp = std::make_unique<QApplication>(iArgc, apcArgv);
+            {
+                CQGLPixelBuffer clBuffer(16, 16, false, true);
+                if (!clBuffer.GainContext())
+                    return 3;
+                clBuffer.CreateImage();
+                clBuffer.ReleaseContext();
+            }
+            g_astrAtTearDown = astrLoadedLibraries();
+            if (bKeep)
+                vKeepLoadedLibraries();
+            pclApp.reset();
+            return 0;
+        });
+        const SChildResult st = clChild.stWait();
+        if (st.iExitStatus == 3)
+            GTEST_SKIP() << "Qt's offscreen platform makes no GL context here";
+        EXPECT_EQ(st.iExitStatus, 0) << st.strErr;
+        if (bKeep)
+            EXPECT_EQ(st.strOut, "") << "unloaded before the report although kept";
+        else
+            std::printf("Not kept, unloaded before the report:\n%s", st.strOut.c_str());
+    }
 }
 
 // Both formats clear to the field colour with an orange lower-left quarter;

@@ -68,3 +68,53 @@ TEST(StoredR2P, APointSurvivesTheSettingsFilesToTheCentimetreAndIsCleared)
     EXPECT_EQ(clLoadStoredR2P().dNorthing, 0.0);
     EXPECT_NE(clLog.strText().find("$PVLT,DBG,No stored return point"), std::string::npos);
 }
+
+TEST(StoredR2P, OnlyAPointThatLiesInItsZoneIsLoadedAndChoosesTheFrame)
+{
+    rclCoreApp();
+    rclProcessBoardRoot();
+    const int iZone = CPosition::iUTMZONE, iHemisphere = CPosition::iHEMISPHERE;
+    CPosition::iUTMZONE = 0; // no fix has chosen the frame
+    CPosition::iHEMISPHERE = 0;
+    COrvaneConfigData& rcl = OrvaneConfigData::clCfg();
+    const struct {
+        int iZone, iHemisphere;
+        float fEastingMsp, fNorthingMsp;
+    } astRefused[] = {
+        {0, CDefine::NORTH, 6123.0f, 51234.0f},   // what settingctl may leave: a hemisphere, no zone
+        {61, CDefine::NORTH, 6123.0f, 51234.0f},
+        {32, CDefine::NORTH, 1.0e6f, 51234.0f},   // 1e8 m east
+        {32, CDefine::NORTH, 6123.0f, 1.0e6f},    // 1e8 m north
+        {32, CDefine::SOUTH, 1.0e6f, 1.0e6f},
+    };
+    for (const auto& st : astRefused) {
+        rcl.vSetDefaults();
+        rcl.vSetR2pZone(st.iZone);
+        rcl.vSetR2pHemisphere(static_cast<CDefine::EEarthQuadrants>(st.iHemisphere));
+        rcl.vSetR2pEastingMsp(st.fEastingMsp);
+        rcl.vSetR2pNorthingMsp(st.fNorthingMsp);
+        EXPECT_TRUE(bHaveStoredR2P());
+        CConsoleLog clLog;
+        CPosition::SUTMPos stPosition;
+        stPosition.dEasting = 1.0;
+        EXPECT_FALSE(bLoadStoredR2P(stPosition)) << st.iZone << " " << st.fEastingMsp;
+        EXPECT_EQ(stPosition.dEasting, 0.0);
+        EXPECT_EQ(CPosition::iUTMZONE, 0);
+        EXPECT_NE(clLog.strText().find("$PVLT,DBG,"), std::string::npos);
+        EXPECT_EQ(rcl.iGetR2pZone(), st.iZone); // the stored values stay
+        EXPECT_EQ(rcl.fGetR2pEastingMsp(), st.fEastingMsp);
+    }
+    rcl.vSetDefaults();
+    rcl.vSetR2pZone(32);
+    rcl.vSetR2pHemisphere(CDefine::NORTH);
+    rcl.vSetR2pEastingMsp(6123.0f);
+    rcl.vSetR2pEastingLsp(0.4567f);
+    rcl.vSetR2pNorthingMsp(51234.0f);
+    CPosition::SUTMPos stPosition;
+    ASSERT_TRUE(bLoadStoredR2P(stPosition));
+    EXPECT_NEAR(stPosition.dEasting, 612345.67, 0.01);
+    EXPECT_NEAR(stPosition.dNorthing, 5123400.0, 0.01);
+    EXPECT_EQ(CPosition::iUTMZONE, 32);
+    CPosition::iUTMZONE = iZone;
+    CPosition::iHEMISPHERE = iHemisphere;
+}

@@ -81,16 +81,13 @@ private:
     std::unique_ptr<TestSupport::CCanMuxd> m_pclMux;
 };
 
-// boardsim as the GPS driver for the whole program, up before the GPS
-// notifier (made with the first model) opens the driver. Register it after
-// the setup environment.
-class CGpsDriverEnvironment : public ::testing::Environment {
+// boardsim for the whole program. Register it after the setup environment.
+class CBoardSimEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
         m_pclSim = std::make_unique<TestSupport::CBoardSim>();
         ASSERT_TRUE(m_pclSim->bReady());
-        GPSNotifier::clGPSNotifier();
     }
     void TearDown() override { m_pclSim.reset(); }
 
@@ -98,12 +95,29 @@ private:
     std::unique_ptr<TestSupport::CBoardSim> m_pclSim;
 };
 
+// boardsim as the GPS driver for the whole program, up before the GPS
+// notifier (made with the first model) opens the driver. Register it after
+// the setup environment.
+class CGpsDriverEnvironment : public CBoardSimEnvironment {
+public:
+    void SetUp() override
+    {
+        CBoardSimEnvironment::SetUp();
+        if (!::testing::Test::HasFatalFailure())
+            GPSNotifier::clGPSNotifier();
+    }
+};
+
 // canmuxd and modulesim playing the modules named ("-s", "tilt") for the
 // whole program, both providers' probes run to their end before the first
-// test. Register it after the setup environment (without its cable probe).
+// test (unless bProbe is false: a test then probes them itself). Register it
+// after the setup environment (without its cable probe).
 class CModuleEnvironment : public ::testing::Environment {
 public:
-    explicit CModuleEnvironment(std::vector<std::string> astrModules) : m_astrModules(std::move(astrModules)) {}
+    explicit CModuleEnvironment(std::vector<std::string> astrModules, bool bProbe = true)
+        : m_astrModules(std::move(astrModules)), m_bProbe(bProbe)
+    {
+    }
 
     void SetUp() override
     {
@@ -111,6 +125,8 @@ public:
         ASSERT_TRUE(m_pclMux->bReady());
         m_pclModules = std::make_unique<TestSupport::CModuleSim>(m_astrModules);
         ASSERT_TRUE(m_pclModules->bReady());
+        if (!m_bProbe)
+            return;
         bool bFound = false;
         ASSERT_TRUE(TestSupport::bProbeModules(nullptr, &bFound));
         ASSERT_TRUE(bFound);
@@ -123,6 +139,7 @@ public:
 
 private:
     std::vector<std::string> m_astrModules;
+    bool m_bProbe;
     std::unique_ptr<TestSupport::CCanMuxd> m_pclMux;
     std::unique_ptr<TestSupport::CModuleSim> m_pclModules;
 };

@@ -14,6 +14,8 @@
 #include "guikit/RadioButtonSelectorWidget.h"
 #include "guikit/TabbedButtonBarWidget.h"
 #include "providers/CameraSelector.h"
+#include "setup/ConsoleSetupGui.h"
+#include "setup/CultureSetupGui.h"
 #include "setup/GpsSetupGui.h"
 #include "setup/LightbarSetupGui.h"
 #include "setup/SettingsGui.h"
@@ -94,9 +96,13 @@ TEST_F(SystemSetup, TheSettingsTabBringsTheHomeBackAndEveryHostedWizardToItsHome
     // The other wizards left on pages too; the order in which they go home.
     rclHome.pclGetLightbarSetup()->vSetStep(int(LightbarSetupGui::DisplayMode));
     rclHome.pclGetVideoSetup()->vSetStep(int(VideoSetupGui::CameraB));
+    rclHome.pclGetCultureSetup()->vSetStep(1);
+    rclHome.pclGetConsoleSetup()->vSetStep(1);
     std::vector<std::string> astrReset;
     for (const auto& st : {std::make_pair("lightbar", rclHome.pclGetLightbarSetup()->pclGetStack()),
+                           std::make_pair("culture", rclHome.pclGetCultureSetup()->pclGetStack()),
                            std::make_pair("gps", rclGps.pclGetStack()),
+                           std::make_pair("console", rclHome.pclGetConsoleSetup()->pclGetStack()),
                            std::make_pair("video", rclHome.pclGetVideoSetup()->pclGetStack())})
         QObject::connect(st.second, &QStackedWidget::currentChanged,
                          [&astrReset, pc = st.first](int i) { astrReset.push_back(pc + std::to_string(i)); });
@@ -105,7 +111,7 @@ TEST_F(SystemSetup, TheSettingsTabBringsTheHomeBackAndEveryHostedWizardToItsHome
     m_clTime.vAdvanceMs(2000);
     EXPECT_TRUE(rclHome.bAtHomeStep());
     EXPECT_EQ(rclHome.pclGetStack()->currentWidget(), rclHome.pclGetHomeButtons());
-    EXPECT_EQ(astrReset, (std::vector<std::string>{"lightbar0", "gps0", "video0"}));
+    EXPECT_EQ(astrReset, (std::vector<std::string>{"lightbar0", "culture0", "gps0", "console0", "video0"}));
     vTap(rclHome.pclGetHomeButtons()->pclGetButton(SystemSetupGui::Gps));
     EXPECT_EQ(rclGps.eGetStep(), GpsSetupGui::Home);
     EXPECT_TRUE(rclHome.pclGetLightbarSetup()->bAtHomeStep());

@@ -28,48 +28,6 @@
 
 namespace TestSupport {
 
-// An environment variable set (or unset, for null) for the life of the object.
-class CScopedVariable {
-public:
-    CScopedVariable(const char* pcName, const char* pcValue) : m_strName(pcName)
-    {
-        const char* pcOld = std::getenv(pcName);
-        m_bHadOld = pcOld != nullptr;
-        if (m_bHadOld)
-            m_strOld = pcOld;
-        if (pcValue != nullptr)
-            ::setenv(pcName, pcValue, 1);
-        else
-            ::unsetenv(pcName);
-    }
-    ~CScopedVariable()
-    {
-        if (m_bHadOld)
-            ::setenv(m_strName.c_str(), m_strOld.c_str(), 1);
-        else
-            ::unsetenv(m_strName.c_str());
-    }
-    CScopedVariable(const CScopedVariable&) = delete;
-    CScopedVariable& operator=(const CScopedVariable&) = delete;
-
-private:
-    std::string m_strName;
-    std::string m_strOld;
-    bool m_bHadOld = false;
-};
-
-// True once fnDone holds, looked at every 20 ms; false after iTimeoutMs.
-inline bool bWaitUntil(const std::function<bool()>& fnDone, int iTimeoutMs)
-{
-    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(iTimeoutMs);
-    while (!fnDone()) {
-        if (std::chrono::steady_clock::now() >= tEnd)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
 // A private Xvfb with screens of the given sizes (24 bits), display ":n.i"
 // for screen i; each screen is also kept as a window dump that xwdpng reads.
 class CXServer {
@@ -129,11 +87,12 @@ private:
 // new one: the field's boundary and A-B line, straight A-B pattern,
 // screenshots on, the stick folder; and the build's tones in the data
 // directory's "share/sounds"), and down again when the rig goes.
+// astrDrive: the launcher's options for fieldsim ("--path", FILE, "--speed", KMH).
 class CConsoleRig {
 public:
-    CConsoleRig()
+    explicit CConsoleRig(const std::vector<std::string>& astrDrive = {})
     {
-        const SChildResult st = stRunProgram(strLauncher(), astrLauncher({}, "up", {}));
+        const SChildResult st = stRunProgram(strLauncher(), astrLauncher(astrDrive, "up", {}));
         m_bUp = st.iExitStatus == 0;
         m_strUpOutput = st.strOut + st.strErr;
     }

@@ -8,6 +8,8 @@
 
 #include "guikit/SoundPlayer.h"
 
+#include "LoadedLibraries.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -47,6 +49,7 @@ public:
     }
     void TearDown() override
     {
+        TestSupport::vKeepLoadedLibraries(); // named at the leak report (cmake/Orvane.cmake)
         delete m_pclApp;
         m_pclApp = nullptr;
     }

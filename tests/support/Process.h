@@ -1,7 +1,8 @@
 // Test helpers for code that runs as real processes: a program started with
 // its standard output read by the test, a function run in a forked child
 // (for process-wide state) with its output and exit status collected, a
-// program run to its end, and a daemon that detaches, adopted and ended.
+// program run to its end, and a daemon that detaches, adopted and ended;
+// an environment variable set for a scope, and a wait for a condition.
 #pragma once
 
 #include <cerrno>
@@ -32,6 +33,48 @@ inline bool bReadSome(int iFd, std::string& rstr)
     if (iGot > 0)
         rstr.append(ac, static_cast<size_t>(iGot));
     return iGot > 0 || (iGot < 0 && errno == EINTR);
+}
+
+// An environment variable set (or unset, for null) for the life of the object.
+class CScopedVariable {
+public:
+    CScopedVariable(const char* pcName, const char* pcValue) : m_strName(pcName)
+    {
+        const char* pcOld = std::getenv(pcName);
+        m_bHadOld = pcOld != nullptr;
+        if (m_bHadOld)
+            m_strOld = pcOld;
+        if (pcValue != nullptr)
+            ::setenv(pcName, pcValue, 1);
+        else
+            ::unsetenv(pcName);
+    }
+    ~CScopedVariable()
+    {
+        if (m_bHadOld)
+            ::setenv(m_strName.c_str(), m_strOld.c_str(), 1);
+        else
+            ::unsetenv(m_strName.c_str());
+    }
+    CScopedVariable(const CScopedVariable&) = delete;
+    CScopedVariable& operator=(const CScopedVariable&) = delete;
+
+private:
+    std::string m_strName;
+    std::string m_strOld;
+    bool m_bHadOld = false;
+};
+
+// True once fnDone holds, looked at every 20 ms; false after iTimeoutMs.
+inline bool bWaitUntil(const std::function<bool()>& fnDone, int iTimeoutMs)
+{
+    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(iTimeoutMs);
+    while (!fnDone()) {
+        if (std::chrono::steady_clock::now() >= tEnd)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
 }
 
 // A program of the build started by the test; stopped (SIGTERM) when the
@@ -96,41 +139,56 @@ public:
         if (m_iPid <= 0)
             return -1;
         ::kill(m_iPid, SIGTERM);
-        int iStatus = 0;
-        ::waitpid(m_iPid, &iStatus, 0);
-        m_iPid = -1;
-        return WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+        return iReap();
     }
 
-    // Sends the signal and waits up to iTimeoutMs for the program to end
-    // (its output read to the end meanwhile); then the exit status as iStop
-    // gives it. A program still there then is killed: -1.
+    // Waits at most iTimeoutMs for the program to end by itself (the end of
+    // its output comes when it exits); its exit status as iStop gives it, or
+    // I_STILL_RUNNING, and then it is killed.
+    static constexpr int I_STILL_RUNNING = -2;
+    int iWaitForExit(int iTimeoutMs)
+    {
+        if (m_iPid <= 0)
+            return -1;
+        const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(iTimeoutMs);
+        while (m_iOut >= 0) {
+            const auto lLeft =
+                std::chrono::duration_cast<std::chrono::milliseconds>(tEnd - std::chrono::steady_clock::now()).count();
+            pollfd st{m_iOut, POLLIN, 0};
+            if (lLeft <= 0 || (::poll(&st, 1, static_cast<int>(lLeft)) < 0 && errno != EINTR)) {
+                ::kill(m_iPid, SIGKILL);
+                iReap();
+                return I_STILL_RUNNING;
+            }
+            if (st.revents != 0 && !bReadSome(m_iOut, m_strOut)) {
+                ::close(m_iOut);
+                m_iOut = -1;
+            }
+        }
+        return iReap();
+    }
+
+    // Sends the signal and waits up to iTimeoutMs for the program to end;
+    // then the exit status as iStop gives it. A program still there then is
+    // killed: -1.
     int iStopWith(int iSignal, int iTimeoutMs)
     {
         if (m_iPid <= 0)
             return -1;
         ::kill(m_iPid, iSignal);
-        const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(iTimeoutMs);
-        while (m_iOut >= 0) {
-            const auto lLeft =
-                std::chrono::duration_cast<std::chrono::milliseconds>(tEnd - std::chrono::steady_clock::now()).count();
-            if (lLeft <= 0) {
-                ::kill(m_iPid, SIGKILL);
-                break;
-            }
-            pollfd st{m_iOut, POLLIN, 0};
-            if (::poll(&st, 1, static_cast<int>(lLeft)) > 0 && !bReadSome(m_iOut, m_strOut)) {
-                ::close(m_iOut);
-                m_iOut = -1;
-            }
-        }
+        const int iStatus = iWaitForExit(iTimeoutMs);
+        return iStatus == I_STILL_RUNNING ? -1 : iStatus;
+    }
+
+private:
+    int iReap()
+    {
         int iStatus = 0;
         ::waitpid(m_iPid, &iStatus, 0);
         m_iPid = -1;
         return WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
     }
 
-private:
     pid_t m_iPid = -1;
     int m_iOut = -1;
     std::string m_strOut;
@@ -194,6 +252,9 @@ public:
         }
         return true;
     }
+
+    // What the child wrote to stdout so far (as far as a wait has read it).
+    const std::string& strOutput() const { return m_stResult.strOut; }
 
     // Kills the child at once (SIGKILL); stWait then collects what it wrote before.
     void vKill()
@@ -262,6 +323,14 @@ public:
     {
         char c;
         return ::read(m_aiFd[0], &c, 1) == 1;
+    }
+    // The end a waiter polls (readable once open), and closing it (a write
+    // then meets a pipe nobody reads).
+    int iWaitFd() const { return m_aiFd[0]; }
+    void vCloseWaitEnd()
+    {
+        ::close(m_aiFd[0]);
+        m_aiFd[0] = -1;
     }
 
 private:

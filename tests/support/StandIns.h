@@ -76,6 +76,7 @@ public:
         m_bReady = m_clProcess.bWaitForOutput("modulesim: ready");
     }
     bool bReady() const { return m_bReady; }
+    CProcess& rclProcess() { return m_clProcess; }
 
     // One control command ("send steer 2000000005", "get cable.sections");
     // the reply line, "" when the socket cannot be reached.
@@ -101,6 +102,7 @@ public:
     }
     bool bReady() const { return m_bReady; }
     int iStop() { return m_clProcess.iStop(); }
+    CProcess& rclProcess() { return m_clProcess; }
 
 private:
     CProcess m_clProcess;

@@ -2,7 +2,7 @@
 # The console on the board stand-ins, off the board (tools/orvane/README.md).
 #
 #   launch.sh [--build DIR] [--root DIR] [--pictures DIR] [--display D] [--fresh]
-#             [COMMAND] [orvane options]
+#             [--path FILE] [--speed KMH] [COMMAND] [orvane options]
 #
 #   run      (default) up, then the console; when it ends, or on Ctrl-C (which
 #            sends it SIGHUP), down. Without a display (--display or $DISPLAY)
@@ -16,7 +16,8 @@
 #
 # --build: the build tree (build/release); --root: the board root
 # (build/console/board), seeded when new and emptied first with --fresh;
-# --pictures: build/console/pictures.
+# --pictures: build/console/pictures; --path and --speed go to fieldsim
+# (the legs of FILE instead of the passes; the driving speed).
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -25,6 +26,7 @@ root=$source_dir/build/console/board
 pictures=$source_dir/build/console/pictures
 display=${DISPLAY:-}
 fresh=0
+drive=() # fieldsim's options
 while [ $# -gt 0 ]; do
   case $1 in
     --build) build=$(realpath -m "$2"); shift 2 ;;
@@ -32,6 +34,8 @@ while [ $# -gt 0 ]; do
     --pictures) pictures=$(realpath -m "$2"); shift 2 ;;
     --display) display=$2; shift 2 ;;
     --fresh) fresh=1; shift ;;
+    --path) drive+=(--path "$(realpath -m "$2")"); shift 2 ;;
+    --speed) drive+=(--speed "$2"); shift 2 ;;
     *) break ;;
   esac
 done
@@ -124,7 +128,7 @@ up() {
   start boardsim "boardsim: ready" "$build/platform/boardsim/boardsim"
   start canmuxd "canmuxd: ready" "$build/platform/canmuxd/canmuxd" -r "$root/sim/can.log"
   start modulesim "modulesim: ready" "$build/platform/modulesim/modulesim" -c 6 -s steering -v
-  start fieldsim "fieldsim: ready" "$build/platform/fieldsim/fieldsim"
+  start fieldsim "fieldsim: ready" "$build/platform/fieldsim/fieldsim" ${drive[@]+"${drive[@]}"}
   local port
   port=$(sed -n 's/^fieldsim: port //p' "$state/fieldsim.log")
   start fixrelay "Connected to port" "$build/tools/fixrelay/fixrelay" -n "$port"

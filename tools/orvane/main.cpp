@@ -12,20 +12,24 @@
 #include "console/ClearEventLoop.h"
 #include "console/ExitSequence.h"
 #include "console/GuidanceArbitrator.h"
+#include "console/LanguageManager.h"
 #include "console/MainWindow.h"
 #include "console/MapDriverShell.h"
 #include "console/ModelStatus.h"
 #include "console/ModuleGlue.h"
 #include "console/OrvaneArgumentParser.h"
+#include "console/PointerEventFilter.h"
 
 #include "core/Keyword.h"
 #include "devices/CanBusPower.h"
 #include "devices/OrvaneBacklight.h"
+#include "devices/PanelDisplay.h"
 #include "fielddata/BoundaryObjectSet.h"
 #include "fielddata/GuidePolygonSet.h"
 #include "fielddata/RecordObjectSet.h"
 #include "guidance/GuidanceDataSets.h"
 #include "guikit/GuiHelpers.h"
+#include "guikit/LegacyTexts.h"
 #include "guikit/SplashScreenOverlay.h"
 #include "guikit/TimeSource.h"
 #include "mapview/EglHelper.h"
@@ -136,6 +140,8 @@ bool bFramebufferMapView()
 
 int main(int argc, char** argv)
 {
+    // Off the board, without a display of its own: panelhost's, when it runs one.
+    (void)PanelDisplay::bUsePanelDisplay();
     // 1. Application object and compiled-in resources.
     QApplication& rclApp = rclApplication(argc, argv);
     vRegisterResources();
@@ -152,7 +158,11 @@ int main(int argc, char** argv)
     vSetScreen();
     // 5. Settings.
     vLoadSettings();
-    // 6. (The language manager joins here.)
+    // 6. Languages, also for the legacy text table; then the stored touch
+    // calibration, in force for every later touch.
+    CLanguageManager::vInitialize(nullptr);
+    (void)LegacyTexts::bInstallTranslator();
+    CPointerEventFilter::vInstall();
     // 7. The variant's style sheet; without one the console runs unstyled.
     (void)GuiHelpers::bSetApplicationStyleSheet(rclApp);
     // 8. Backlight.
