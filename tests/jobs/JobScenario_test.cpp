@@ -10,6 +10,7 @@
 #include "ConsoleViews.h"
 
 #include "console/GuiArbitrator.h"
+#include "console/LanguageManager.h"
 #include "console/MainWindow.h"
 #include "console/RealtimePlaceholder.h"
 #include "console/ViewSwitcher.h"
@@ -108,7 +109,11 @@ TEST_F(JobScenario, DrivenJobSavedFromTheJobViewReadsBack)
     fs::remove_all(strStick);
     fs::create_directories(strStick);
 
-    // The console's views, the realtime view first.
+    // The console's views, the realtime view first; the language manager
+    // before them, as main makes it (the settings view's culture wizard
+    // lists its languages).
+    CLanguageManager::vSetFolderForTests(QString::fromStdString(BoardPath::strHostPath("/no-languages")));
+    CLanguageManager::vInitialize(qApp);
     CConsoleViewFactory clViews;
     IViewFactory::vInstall(&clViews);
     OrvaneConfigData::clCfg().vSetActiveView(OrvaneCommon::RealtimeView);

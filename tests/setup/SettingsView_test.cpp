@@ -32,6 +32,7 @@ using OrvaneCommon::ESetupPages;
 namespace {
 
 const bool s_bEnvironment = bRegisterEnvironment(true);
+::testing::Environment* const s_pclLanguages = ::testing::AddGlobalTestEnvironment(new CLanguageEnvironment);
 
 const char* const PC_NO_TILT = "Tilt Sensor not detected.\n\nImprove performance of this system on hilly or rough "
                                "terrain by adding a Tilt Gyro Module.";

@@ -8,6 +8,7 @@
 // canmuxd with modulesim.
 #pragma once
 
+#include "console/LanguageManager.h"
 #include "guikit/GuiHelpers.h"
 #include "guikit/ImageCache.h"
 #include "guikit/NumericEntryWidget.h"
@@ -169,6 +170,21 @@ private:
     // Deleted by TearDown only: a forked child's exit must not stop them.
     static inline TestSupport::CCanMuxd* s_pclMux = nullptr;
     static inline TestSupport::CModuleSim* s_pclModules = nullptr;
+};
+
+// main makes the language manager before the settings view: here with the
+// two test languages (none without the Linguist tools: the built-in one).
+class CLanguageEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+#ifdef ORVANE_TEST_QM_DIR
+        CLanguageManager::vSetFolderForTests(QStringLiteral(ORVANE_TEST_QM_DIR));
+#else
+        CLanguageManager::vSetFolderForTests(QString::fromStdString(BoardPath::strHostPath("/no-languages")));
+#endif
+        CLanguageManager::vInitialize(qApp);
+    }
 };
 
 // In each test program, after the includes.

@@ -33,6 +33,7 @@ using SystemSetupGui::CSystemSetupGui;
 namespace {
 
 const bool s_bEnvironment = bRegisterEnvironment(false);
+::testing::Environment* const s_pclLanguages = ::testing::AddGlobalTestEnvironment(new CLanguageEnvironment);
 ::testing::Environment* const s_pclDriver = ::testing::AddGlobalTestEnvironment(new CGpsDriverEnvironment);
 ::testing::Environment* const s_pclSelector = ::testing::AddGlobalTestEnvironment(new CSelectorEnvironment);
 
