@@ -25,7 +25,9 @@
 #include "mapview/MVDriver.h"
 
 #include "JobScreenRig.h"
+#include "ProbedModules.h"
 #include "ReaderPrograms.h"
+#include "StandIns.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -109,6 +111,10 @@ TEST_F(JobScenario, DrivenJobSavedFromTheJobViewReadsBack)
     fs::remove_all(strStick);
     fs::create_directories(strStick);
 
+    // The settings view's wizards probe for the modules: on the multiplexer,
+    // where no module answers.
+    TestSupport::CCanMuxd clMux;
+    ASSERT_TRUE(clMux.bReady());
     // The console's views, the realtime view first; the language manager
     // before them, as main makes it (the settings view's culture wizard
     // lists its languages).
@@ -120,6 +126,9 @@ TEST_F(JobScenario, DrivenJobSavedFromTheJobViewReadsBack)
     auto pclWindow = std::make_unique<CMainWindow>();
     pclWindow->show();
     pclWindow->vReadyToRun();
+    // The probes end (no module) before the drive: the boom tab's wizards
+    // hand the model their widths when the cable probe ends.
+    ASSERT_TRUE(TestSupport::bProbeModules());
     CGuiArbitrator* pclStack = pclWindow->pclGetGuiArbitrator();
     ASSERT_EQ(pclStack->eGetCurrentView(), OrvaneCommon::RealtimeView);
     auto* pclJobView = qobject_cast<CJobGui*>(pclStack->pclGetView(OrvaneCommon::JobView));
