@@ -1,5 +1,5 @@
 // Names shared by the console's screens: the views of the view stack and
-// the pages of the job view.
+// the tabs of the settings view and the pages of the job view.
 #pragma once
 
 namespace OrvaneCommon {
@@ -14,6 +14,19 @@ enum EViews : int {
     JobView = 5,
     VideoCameraView = 6,
     SwmView = 7,
+};
+
+// The settings view's tabs, by id (the tab buttons' ids 1 .. 5). EmptyPage
+// is the blank page shown before the first tab is chosen; EndOfPages ends
+// the list and is never a page.
+enum ESetupPages : int {
+    EmptyPage = 0,
+    SystemPage = 1,
+    BoomPage = 2,
+    VehiclePage = 3,
+    TiltPage = 4,
+    AutoSteerPage = 5,
+    EndOfPages = 6,
 };
 
 // The job view's pages: the index in its page stack and the id of the tab

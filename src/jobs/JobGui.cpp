@@ -4,9 +4,9 @@
 #include "jobs/JobReportsGui.h"
 
 #include "guikit/GuiHelpers.h"
-#include "guikit/ImageCache.h"
 #include "guikit/OrvanePushButton.h"
 #include "guikit/TabbedButtonBarWidget.h"
+#include "guikit/ViewChrome.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>
@@ -18,12 +18,8 @@
 
 namespace {
 
-// Height of the tab bar as a share of the screen's height.
-constexpr float F_BAR_SHARE = 0.27027f;
-
 // Size kinds of GuiHelpers::clGetScaledSize.
 constexpr int I_SIZE_SCREEN = 2;
-constexpr int I_SIZE_HOME_BUTTON = 7;
 constexpr int I_SIZE_TAB_BUTTON = 20;
 
 // Set at the first showing of a job view in this process.
@@ -76,7 +72,7 @@ CJobGui::CJobGui(QWidget* pclParent) : QWidget(pclParent)
 {
     const QSize clScreen = GuiHelpers::clGetScaledSize(I_SIZE_SCREEN);
     const int W = clScreen.width(), H = clScreen.height();
-    const int T = static_cast<int>(static_cast<float>(H) * F_BAR_SHARE);
+    const int T = ViewChrome::iTabBarHeight();
     vCreateBackground();
     m_pclPageStack = new QStackedWidget(this);
     m_pclPageStack->setGeometry(QRect(QPoint(0, T), QPoint(W - 1, H - 1)));
@@ -94,10 +90,7 @@ CJobGui::~CJobGui() = default;
 
 void CJobGui::vCreateBackground()
 {
-    const QSize clScreen = GuiHelpers::clGetScaledSize(I_SIZE_SCREEN);
-    m_pclBackground = new QLabel(this);
-    m_pclBackground->setPixmap(ImageCache::clGetPixmap(":/images/settings_background.svg", clScreen));
-    m_pclBackground->setGeometry(QRect(QPoint(0, 0), clScreen));
+    m_pclBackground = ViewChrome::pclCreateBackground(this);
 }
 
 void CJobGui::vCreateButtonBar()
@@ -113,16 +106,7 @@ void CJobGui::vCreateButtonBar()
 
 void CJobGui::vCreateHomeButton()
 {
-    const QSize clScreen = GuiHelpers::clGetScaledSize(I_SIZE_SCREEN);
-    const QSize clSize = GuiHelpers::clGetScaledSize(I_SIZE_HOME_BUTTON);
-    const int iEdge = clScreen.width() / 160; // 2 pixels at 320 x 240
-    m_pclHomeButton = new COrvanePushButton(":/images/home.svg", clSize, this);
-    m_pclHomeButton->setIconSize(clSize);
-    m_pclHomeButton->setFixedSize(clSize);
-    m_pclHomeButton->move(iEdge, clScreen.height() - clSize.height() - iEdge);
-    m_pclHomeButton->setFocusPolicy(Qt::NoFocus);
-    m_pclHomeButton->setProperty("transparent", true);
-    m_pclHomeButton->raise();
+    m_pclHomeButton = ViewChrome::pclCreateHomeButton(this);
     const bool bOkay =
         static_cast<bool>(connect(m_pclHomeButton, &QAbstractButton::released, this, &CJobGui::vShowMatrixMenu));
     assert(bOkay);

@@ -17,10 +17,10 @@
 #include "JobScreenRig.h"
 #include "QtApp.h"
 #include "ReaderPrograms.h"
+#include "TableTranslator.h"
 #include "TextFile.h"
 
 #include <QRegularExpression>
-#include <QTranslator>
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +34,7 @@ namespace {
 
 using namespace JobTest;
 using JobReportsGui::CJobReportsGui;
+using TestSupport::CTableTranslator;
 namespace fs = std::filesystem;
 
 // The sorted names in a folder ("" entries for none).
@@ -50,22 +51,6 @@ std::vector<std::string> astrNames(const fs::path& clFolder)
 const std::vector<std::string> ASTR_SAVE_ALL = {"report.kml", "report.pdf", "report_region.dbf",
                                                 "report_region.prj", "report_region.shp", "report_region.shx"};
 
-// Translations of the QObject context from a table; everything else stays.
-class CTableTranslator : public QTranslator {
-public:
-    explicit CTableTranslator(std::map<std::string, QString> clTable) : m_clTable(std::move(clTable)) {}
-    bool isEmpty() const override { return false; }
-    QString translate(const char* pcContext, const char* pcSource, const char*, int) const override
-    {
-        const auto it = m_clTable.find(pcSource);
-        if (std::string(pcContext) != "QObject" || it == m_clTable.end())
-            return QString();
-        return it->second;
-    }
-
-private:
-    std::map<std::string, QString> m_clTable;
-};
 
 // The text of every wait message the overlay manager shows, in order.
 class CWaitRecorder : public QObject {
@@ -305,7 +290,8 @@ TEST_F(ReportsPage, TranslatedNamesTheFolderRefusesFallBackToEnglish)
         CTableTranslator clSpoiling({{"Reports", QStringLiteral("../up")},
                                      {"report%1", QStringLiteral("a/b%1")},
                                      {"report", QStringLiteral("..")},
-                                     {"Applied", QStringLiteral("Bearbeitete Fläche")}});
+                                     {"Applied", QStringLiteral("Bearbeitete Fläche")}},
+                                    "QObject");
         QCoreApplication::installTranslator(&clSpoiling);
         clSave(CJobReportsGui::SaveAllButton);
         QCoreApplication::removeTranslator(&clSpoiling);
@@ -317,7 +303,8 @@ TEST_F(ReportsPage, TranslatedNamesTheFolderRefusesFallBackToEnglish)
               std::string::npos);
 
     CTableTranslator clGerman({{"Reports", QStringLiteral("Berichte")}, {"report%1", QStringLiteral("bericht%1")},
-                               {"report", QStringLiteral("bericht")}});
+                               {"report", QStringLiteral("bericht")}},
+                              "QObject");
     QCoreApplication::installTranslator(&clGerman);
     clSave(CJobReportsGui::SaveAllButton);
     QCoreApplication::removeTranslator(&clGerman);
@@ -333,7 +320,8 @@ TEST_F(ReportsPage, WritersThatCannotCreateTheirFilesAreReported)
     // "%1", Qt warns): the KML file finds it taken. A layer base name that
     // is valid alone but too long with the layer's suffix: the shapefile
     // writer cannot create its files.
-    CTableTranslator clClash({{"report%1", QStringLiteral("bericht")}, {"report", QString(250, QLatin1Char('r'))}});
+    CTableTranslator clClash({{"report%1", QStringLiteral("bericht")}, {"report", QString(250, QLatin1Char('r'))}},
+                             "QObject");
     QCoreApplication::installTranslator(&clClash);
     const QStringList acl = clSave(CJobReportsGui::SaveAllButton);
     QCoreApplication::removeTranslator(&clClash);

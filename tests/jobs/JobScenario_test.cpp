@@ -10,6 +10,7 @@
 #include "ConsoleViews.h"
 
 #include "console/GuiArbitrator.h"
+#include "console/LanguageManager.h"
 #include "console/MainWindow.h"
 #include "console/MapViewGui.h"
 #include "console/ViewSwitcher.h"
@@ -26,6 +27,7 @@
 #include "JobScreenRig.h"
 #include "ProbedModules.h"
 #include "ReaderPrograms.h"
+#include "StandIns.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -109,7 +111,15 @@ TEST_F(JobScenario, DrivenJobSavedFromTheJobViewReadsBack)
     fs::remove_all(strStick);
     fs::create_directories(strStick);
 
-    // The console's views, the realtime view first.
+    // The settings view's wizards probe for the modules: on the multiplexer,
+    // where no module answers.
+    TestSupport::CCanMuxd clMux;
+    ASSERT_TRUE(clMux.bReady());
+    // The console's views, the realtime view first; the language manager
+    // before them, as main makes it (the settings view's culture wizard
+    // lists its languages).
+    CLanguageManager::vSetFolderForTests(QString::fromStdString(BoardPath::strHostPath("/no-languages")));
+    CLanguageManager::vInitialize(qApp);
     CConsoleViewFactory clViews;
     IViewFactory::vInstall(&clViews);
     OrvaneConfigData::clCfg().vSetActiveView(OrvaneCommon::RealtimeView);

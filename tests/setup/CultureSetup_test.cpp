@@ -32,20 +32,6 @@ namespace {
 
 const bool s_bEnvironment = bRegisterEnvironment(false);
 
-// main makes the language manager before the settings view: here with the
-// two test languages (none without the Linguist tools: the built-in one).
-class CLanguageEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-#ifdef ORVANE_TEST_QM_DIR
-        CLanguageManager::vSetFolderForTests(QStringLiteral(ORVANE_TEST_QM_DIR));
-#else
-        CLanguageManager::vSetFolderForTests(QString::fromStdString(BoardPath::strHostPath("/no-languages")));
-#endif
-        CLanguageManager::vInitialize(qApp);
-    }
-};
 ::testing::Environment* const s_pclLanguages = ::testing::AddGlobalTestEnvironment(new CLanguageEnvironment);
 
 const std::vector<std::string> ASTR_ZONES = {"America/Denver", "Africa/Abidjan", "Europe/Berlin", "UTC",

@@ -8,6 +8,7 @@
 // canmuxd with modulesim.
 #pragma once
 
+#include "console/LanguageManager.h"
 #include "guikit/GuiHelpers.h"
 #include "guikit/ImageCache.h"
 #include "guikit/NumericEntryWidget.h"
@@ -142,6 +143,48 @@ private:
     bool m_bProbe;
     std::unique_ptr<TestSupport::CCanMuxd> m_pclMux;
     std::unique_ptr<TestSupport::CModuleSim> m_pclModules;
+};
+
+// canmuxd and modulesim playing the video selector (its knobs set by the
+// tests, before the selector object's probe) for the whole program; no
+// probe run here. Register it after the setup environment (without its
+// cable probe).
+class CSelectorEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        s_pclMux = new TestSupport::CCanMuxd;
+        ASSERT_TRUE(s_pclMux->bReady());
+        s_pclModules = new TestSupport::CModuleSim({"-v"});
+        ASSERT_TRUE(s_pclModules->bReady());
+    }
+    void TearDown() override
+    {
+        delete s_pclModules;
+        delete s_pclMux;
+        s_pclModules = nullptr;
+        s_pclMux = nullptr;
+    }
+
+private:
+    // Deleted by TearDown only: a forked child's exit must not stop them.
+    static inline TestSupport::CCanMuxd* s_pclMux = nullptr;
+    static inline TestSupport::CModuleSim* s_pclModules = nullptr;
+};
+
+// main makes the language manager before the settings view: here with the
+// two test languages (none without the Linguist tools: the built-in one).
+class CLanguageEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+#ifdef ORVANE_TEST_QM_DIR
+        CLanguageManager::vSetFolderForTests(QStringLiteral(ORVANE_TEST_QM_DIR));
+#else
+        CLanguageManager::vSetFolderForTests(QString::fromStdString(BoardPath::strHostPath("/no-languages")));
+#endif
+        CLanguageManager::vInitialize(qApp);
+    }
 };
 
 // In each test program, after the includes.
