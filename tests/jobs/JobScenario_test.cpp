@@ -74,6 +74,7 @@ protected:
         COrvaneModel& rcl = rclModel();
         {
             CModel::CDeferUpdate clDefer(&rcl, CModel::I_NOTIFY_APPLICATION);
+            rcl.vSetMaxSections(I_SECTIONS); // as the section cable reports them
             rcl.vSetHaveBoomControl(true);
             for (int i = 0; i < I_SECTIONS; ++i)
                 rcl.vSetSectionWidth(i, D_SECTION);
@@ -120,6 +121,16 @@ TEST_F(JobScenario, DrivenJobSavedFromTheJobViewReadsBack)
     // lists its languages).
     CLanguageManager::vSetFolderForTests(QString::fromStdString(BoardPath::strHostPath("/no-languages")));
     CLanguageManager::vInitialize(qApp);
+    // The job's boom in the store: the boom tab's wizards hand the stored
+    // widths to the model.
+    COrvaneConfigData& rclCfg = OrvaneConfigData::clCfg();
+    rclCfg.vSetSwathWidth(static_cast<float>(D_SECTION * I_SECTIONS));
+    rclCfg.vSetSwmBoomSections(I_SECTIONS);
+    rclCfg.vSetSwmWidthSection1(static_cast<float>(D_SECTION));
+    rclCfg.vSetSwmWidthSection2(static_cast<float>(D_SECTION));
+    rclCfg.vSetSwmWidthSection3(static_cast<float>(D_SECTION));
+    // The culture wizard sets the process's zone from the store.
+    rclCfg.vSetTimezone("America/Chicago");
     CConsoleViewFactory clViews;
     IViewFactory::vInstall(&clViews);
     OrvaneConfigData::clCfg().vSetActiveView(OrvaneCommon::RealtimeView);
