@@ -238,6 +238,12 @@ TEST(ConsoleRig, FieldReviewBoundaryAndReturnPointOnALoop)
     const SChildResult stView =
         stRunProgram(strBinaryDir() + "/tools/settingctl/settingctl", {"ID_LAST_ACTIVE_VIEW=4"}); // field review
     ASSERT_EQ(stView.iExitStatus, 0) << stView.strErr;
+    // A 5 m implement of one section: the settings view hands the stored
+    // widths to the model.
+    for (const char* pcSetting : {"ID_SWATH_WIDTH=5.0", "ID_SWM_BOOM_SECTIONS=1", "ID_SWM_WIDTH_SECT1=5.0"}) {
+        const SChildResult stWidth = stRunProgram(strBinaryDir() + "/tools/settingctl/settingctl", {pcSetting});
+        ASSERT_EQ(stWidth.iExitStatus, 0) << pcSetting << ": " << stWidth.strErr;
+    }
 
     auto pclConsole = clRig.pclStartConsole(clX.strScreen(0), {"--no-cdq", "--use-qt-mv"}, false);
     ASSERT_TRUE(pclConsole->bWaitForOutput(S_STARTED, I_START_MS)) << pclConsole->strOutput();
@@ -273,7 +279,7 @@ TEST(ConsoleRig, FieldReviewBoundaryAndReturnPointOnALoop)
         y0 = std::min(y0, st.second), y1 = std::max(y1, st.second);
     }
     // The loop the antenna drives is 40 x 80 m; the ring runs a little
-    // outside it, along the recorded edge of the implement.
+    // outside it, along the recorded edge of the 5 m implement.
     EXPECT_GE(x1 - x0, 39.0);
     EXPECT_LE(x1 - x0, 48.0);
     EXPECT_GE(y1 - y0, 79.0);
