@@ -22,8 +22,6 @@ namespace OrvaneReports {
 
 namespace {
 
-// Gap between the sections of page 1 (mm).
-constexpr double D_SECTION_GAP_MM = 4.0;
 // Table rows and the footer band (mm); the inset of cell texts (mm).
 constexpr double D_ROW_MM = 7.0;
 constexpr double D_TEXT_INSET_MM = 1.0;
