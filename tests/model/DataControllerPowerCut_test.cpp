@@ -107,12 +107,20 @@ protected:
 
 } // namespace
 
+// The child's appends run several times slower under the sanitizers: the
+// kills wait longer there, so that most runs still end with work done.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int I_MAX_KILL_DELAY_US = 10000;
+#else
+constexpr int I_MAX_KILL_DELAY_US = 2500;
+#endif
+
 TEST_F(DataControllerPowerCut, KilledAppendsKeepEveryLineThatReachedTheFile)
 {
     const std::string& strPath = m_strPath;
 
     std::mt19937 clRandom(20261216);
-    std::uniform_int_distribution<int> clDelayUs(0, 2500);
+    std::uniform_int_distribution<int> clDelayUs(0, I_MAX_KILL_DELAY_US);
     std::map<unsigned int, unsigned int> astKept; // id -> points of every earlier load
     size_t uiCompleteRecords = 0;
     for (int iRun = 0; iRun < I_RUNS; ++iRun) {

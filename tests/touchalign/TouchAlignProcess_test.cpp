@@ -99,7 +99,8 @@ int iRedPixels(const QImage& clImage, const QRect& clArea)
 }
 
 // The screen once the red pixels in the area meet the condition (a failure
-// after 20 s, and the last screen read).
+// after 60 s, and the last screen read: a console under the sanitizers in a
+// full parallel run takes tens of seconds to show).
 QImage clScreenOnceRed(const PanelDisplay::SDisplay& rst, const QRect& clArea, const std::function<bool(int)>& fnRed)
 {
     QImage cl;
@@ -108,7 +109,7 @@ QImage clScreenOnceRed(const PanelDisplay::SDisplay& rst, const QRect& clArea, c
             cl = clScreen(rst);
             return fnRed(iRedPixels(cl, clArea));
         },
-        20000));
+        60000));
     return cl;
 }
 
