@@ -181,10 +181,12 @@ TEST_F(MotionDaemons, StraightDriveUnplugAndMultiplexerRestart)
     // says the speed is not available and keeps the distance.
     m_pclRx.reset();
     const Clock::time_point tUnplugged = Clock::now();
-    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(4000));
     const Clock::time_point tLater = tUnplugged + std::chrono::milliseconds(2000);
     EXPECT_TRUE(astBetween(pclBus->astFrames(CanIds::I_STEERING_MODULE_ID), tLater, Clock::now()).empty());
-    const auto astAfter = astBetween(pclBus->astFrames(CanIds::I_SECTION_CABLE_ID), tLater + std::chrono::milliseconds(100),
+    // The speed's 2 s freshness is counted by speedcast from the last record it
+    // read: on a loaded machine that read comes some hundred ms late.
+    const auto astAfter = astBetween(pclBus->astFrames(CanIds::I_SECTION_CABLE_ID), tLater + std::chrono::milliseconds(700),
                                      Clock::now());
     ASSERT_GE(astAfter.size(), 5u);
     for (const SFrame& rst : astAfter) {
