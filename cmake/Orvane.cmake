@@ -162,7 +162,7 @@ endfunction()
 # checking, since the GL driver keeps its allocations until the process ends.
 # Every program gets ORVANE_QT_TEST_ENV (above).
 function(orvane_add_tests folder)
-  cmake_parse_arguments(A "" "" "DEPS;LINK;GL" ${ARGN})
+  cmake_parse_arguments(A "" "" "DEPS;LINK;GL;SERIAL" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   foreach(t IN LISTS tests)
     get_filename_component(base ${t} NAME_WE)
@@ -179,6 +179,10 @@ function(orvane_add_tests folder)
     set(envmod "")
     if(base IN_LIST A_GL)
       set(envmod ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=set:detect_leaks=0:abort_on_error=1")
+    endif()
+    # SERIAL: programs whose tests time a whole console and run alone.
+    if(base IN_LIST A_SERIAL)
+      list(APPEND envmod RUN_SERIAL TRUE)
     endif()
     orvane_test_environment(${exe} ${ORVANE_QT_TEST_ENV})
     gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60
