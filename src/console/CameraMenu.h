@@ -1,20 +1,11 @@
-// What the two camera menus share: their button styles (a dark slate border
-// one hundred-and-sixtieth of the screen width wide, 2 px at 320, and red for
-// a camera or bank being shown) and the place of their button matrix (the
-// whole screen).
+// What the two camera menus share besides their button styles
+// (MenuButtonStyle.h): the place of their button matrix (the whole screen).
 #pragma once
-
-#include <QString>
 
 class CButtonMatrixWidget;
 class QWidget;
 
 namespace CameraMenu {
-
-// Border width in pixels at the current screen.
-int iBorderWidth();
-QString clNormal();
-QString clShown();
 
 // The matrix becomes the only item of the menu's layout.
 void vLayOutMatrix(QWidget* pclMenu, CButtonMatrixWidget* pclMatrix);

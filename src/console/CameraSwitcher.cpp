@@ -1,6 +1,7 @@
 #include "console/CameraSwitcher.h"
 
 #include "console/CameraMenu.h"
+#include "console/MenuButtonStyle.h"
 
 #include "guikit/ButtonMatrixWidget.h"
 #include "guikit/GuiHelpers.h"
@@ -105,10 +106,10 @@ void CCameraSwitcher::vHandleActiveInputsRxd(VideoSelectorProtocol::UIActiveInpu
     m_bActiveKnown = true;
     m_uiActive = uiActiveInputs;
     ++m_iRestyles;
-    const QString clNormal = CameraMenu::clNormal();
+    const QString clNormal = MenuButtonStyle::clPlain();
     for (COrvanePushButton* pcl : m_apclButtons)
         pcl->setStyleSheet(clNormal);
-    const QString clShown = CameraMenu::clShown();
+    const QString clShown = MenuButtonStyle::clMarked();
     for (int iCamera = 1; iCamera <= I_MAX_BUTTONS; ++iCamera)
         if (bHasCamera(uiActiveInputs, iCamera))
             m_apclButtons[iCamera - 1]->setStyleSheet(clShown);

@@ -1,4 +1,5 @@
 #include "console/FieldReviewGui.h"
+#include "console/RunScreenParts.h"
 
 #include "console/FieldView.h"
 #include "console/GuidanceArbitrator.h"
@@ -50,10 +51,6 @@ constexpr int I_HOME_STRETCH = 10;
 constexpr int I_REPEAT_MS = 50; // auto-repeat of zoom and pan buttons
 constexpr int I_SLIDER_MAX = 100;
 
-const char* const PC_SLIDER_STYLE =
-    "QSlider::groove:vertical {  background: #999999;  position: absolute;  left: %1px;  right: %1px;}"
-    "QSlider::handle:vertical {  height: %2px;  background: #6600CC;  margin: 0 -1px;}";
-
 // Bits of the visibility and enabled masks, by button id.
 constexpr unsigned uiBit(int iId) { return 1u << iId; }
 
@@ -101,8 +98,7 @@ CFieldReviewGui::~CFieldReviewGui() = default;
 
 void CFieldReviewGui::vCreateActivateButton()
 {
-    m_pclActivateButton = new CHiddenPushButton(this);
-    m_pclActivateButton->setGeometry(QRect(QPoint(0, 0), GuiHelpers::clGetScaledSize(I_FULL_SCREEN)));
+    m_pclActivateButton = RunScreenParts::pclActivateButton(this);
     const bool bOkay = static_cast<bool>(
         connect(m_pclActivateButton, &CHiddenPushButton::Released, this, &CFieldReviewGui::vShowControls));
     assert(bOkay);
@@ -111,14 +107,7 @@ void CFieldReviewGui::vCreateActivateButton()
 
 void CFieldReviewGui::vCreateRightButtonBar()
 {
-    const int W = iScreenWidth(), H = iScreenHeight();
-    m_pclZoomSlider = new QSlider(this);
-    m_pclZoomSlider->setRange(0, I_SLIDER_MAX);
-    m_pclZoomSlider->move(static_cast<int>(W * 0.81875), static_cast<int>(H * 0.267));
-    m_pclZoomSlider->resize(static_cast<int>(W * 0.05), static_cast<int>(H * 0.35417));
-    m_pclZoomSlider->setStyleSheet(QString::fromLatin1(PC_SLIDER_STYLE)
-                                       .arg(static_cast<int>(H * 0.0292))
-                                       .arg(static_cast<int>(H * 0.0833)));
+    m_pclZoomSlider = RunScreenParts::pclZoomIndicator(this);
     m_pclZoomSlider->show();
 
     m_pclRightBar = pclCreateBar({{I_ZOOM_IN, ":/images/zoom_in.svg"},

@@ -1,5 +1,6 @@
 #include "console/GuidanceArbitrator.h"
 
+#include "console/AreaUnits.h"
 #include "core/Cogo.h"
 #include "devices/DebugOutput.h"
 #include "guidance/Guidance.h"
@@ -18,8 +19,6 @@ namespace {
 
 constexpr int I_AUTO_CLOSE_MS = 1000;
 constexpr double D_MARK_B_DISTANCE = 10.0; // m from A before Mark B
-constexpr double D_SQM_TO_HECTARES = 0.0001;
-constexpr double D_SQM_TO_ACRES = 0.000247105381465;
 
 std::ostream& clConsole() { return DebugOutput::clConsoleStream(); }
 
@@ -227,9 +226,9 @@ void CGuidanceArbitrator::vSaveNewBoundary()
 
 QString CGuidanceArbitrator::clBoundedAreaText(double dSquareMetres, bool bMetric)
 {
-    const double dValue = dSquareMetres * (bMetric ? D_SQM_TO_HECTARES : D_SQM_TO_ACRES);
-    const int iDecimals = dValue > 1000.0 ? 0 : dValue > 100.0 ? 1 : 2;
-    return tr("Area bounded = %L1 ").arg(dValue, 0, 'f', iDecimals) + (bMetric ? tr("ha") : tr("ac"));
+    const double dValue = AreaUnits::dInUnits(dSquareMetres, bMetric);
+    return tr("Area bounded = %L1 ").arg(dValue, 0, 'f', AreaUnits::iDecimals(dValue)) +
+           (bMetric ? tr("ha") : tr("ac"));
 }
 
 void CGuidanceArbitrator::vShowBoundaryClosed()

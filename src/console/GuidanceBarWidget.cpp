@@ -1,5 +1,6 @@
 #include "console/GuidanceBarWidget.h"
 
+#include "console/AreaUnits.h"
 #include "console/GuidanceArbitrator.h"
 
 #include "fielddata/GuidelineBase.h"
@@ -37,8 +38,6 @@ constexpr double D_M_TO_FT = 3.280839895;
 constexpr double D_MS_TO_KMH = 3.6;
 constexpr double D_MS_TO_MPH = 2.2369362912;
 constexpr double D_M_TO_MI = 0.621371192 * 0.001;
-constexpr double D_SQM_TO_HECTARES = 0.0001;
-constexpr double D_SQM_TO_ACRES = 0.000247105381465;
 
 const char* const PC_ARROW_LEFT = ":/images/guide_arrow_left.svg";
 const char* const PC_ARROW_RIGHT = ":/images/guide_arrow_right.svg";
@@ -383,8 +382,8 @@ void CGuidanceBarWidget::vRefreshArea(bool bForce)
         return;
     const double dArea = pcl->dGetAppliedArea();
     if (m_clArea.bUpdate(dArea, bForce)) {
-        const double dValue = dArea * (m_bMetric ? D_SQM_TO_HECTARES : D_SQM_TO_ACRES);
-        vSetText(m_pclAreaValue, clNumber(dValue, dValue > 1000.0 ? 0 : dValue > 100.0 ? 1 : 2));
+        const double dValue = AreaUnits::dInUnits(dArea, m_bMetric);
+        vSetText(m_pclAreaValue, clNumber(dValue, AreaUnits::iDecimals(dValue)));
     }
     vSetText(m_pclAreaUnit, m_bMetric ? tr("ha") : tr("acres"));
 }

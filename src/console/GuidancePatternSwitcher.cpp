@@ -14,10 +14,6 @@
 
 namespace {
 
-const char* const PC_PLAIN_STYLE = "QPushButton { border: %1px solid #2f4f4f; border-radius: %1px; }";
-const char* const PC_CURRENT_STYLE =
-    "QPushButton { border: %1px solid #2f4f4f; border-radius: %1px; background-color: red; }";
-
 constexpr int I_FULL_SCREEN = 2; // widget size kinds
 constexpr int I_MENU_BUTTON = 3;
 constexpr int I_COLUMNS = 3;
@@ -37,12 +33,12 @@ CGuidancePatternSwitcher::CGuidancePatternSwitcher(QWidget* pclParent) : QWidget
 
 QString CGuidancePatternSwitcher::clPlainStyle()
 {
-    return MenuButtonStyle::clScaled(PC_PLAIN_STYLE);
+    return MenuButtonStyle::clPlain();
 }
 
 QString CGuidancePatternSwitcher::clCurrentPatternStyle()
 {
-    return MenuButtonStyle::clScaled(PC_CURRENT_STYLE);
+    return MenuButtonStyle::clMarked();
 }
 
 void CGuidancePatternSwitcher::vCreateMatrixMenu()

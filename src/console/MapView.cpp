@@ -1,32 +1,16 @@
 #include "console/MapView.h"
 
-#include "console/OrvaneArgumentParser.h"
+#include "console/MapBuffer.h"
 
-#include "devices/OrvanePower.h"
-#include "mapview/MVBufferQGL.h"
-#include "mapview/MVBufferQGLBridge.h"
-#include "mapview/MVBufferQImage.h"
+#include "mapview/MVBufferBase.h"
 #include "mapview/MVControlRTP.h"
 #include "mapview/MVDriver.h"
 
 CMapView::CMapView(QWidget* pclParent) : QWidget(pclParent)
 {
-    const OrvaneArgumentParser::COrvaneArgumentParser& rclOptions =
-        *OrvaneArgumentParser::COrvaneArgumentParser::pclGetInstance();
-    if (!rclOptions.m_bUseMapView)
-        return;
-    CMVBufferBase* pclBuffer = nullptr;
     bool bFlip = false;
-    if (rclOptions.m_bUseQtMapView) {
-        pclBuffer = new CMVBufferQImage(this);
-    } else if (rclOptions.m_bUseFbMapView) {
-        pclBuffer = new CMVBufferQGL(this);
-    } else {
-        pclBuffer = new CMVBufferQGLBridge(this, false);
-        bFlip = Orvane::bIsEmbedded(); // the pbuffer's rows arrive bottom-up
-    }
-    pclBuffer->setParent(this);
-    m_pclControl = std::make_unique<CMVControlRTP>(CMVDriver::pclGetInstance(), pclBuffer, bFlip);
+    if (CMVBufferBase* pclBuffer = MapBuffer::pclMakeMapBuffer(this, bFlip))
+        m_pclControl = std::make_unique<CMVControlRTP>(CMVDriver::pclGetInstance(), pclBuffer, bFlip);
 }
 
 CMapView::~CMapView() = default;

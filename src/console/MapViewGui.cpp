@@ -167,20 +167,7 @@ void CMapViewGui::vCreateActivateButton()
 
 void CMapViewGui::vCreateZoomSlider()
 {
-    const QSize clScreen = GuiHelpers::clGetScaledSize(I_FULL_SCREEN);
-    const double W = clScreen.width(), H = clScreen.height();
-    m_pclZoomSlider = new QSlider(Qt::Vertical, this);
-    m_pclZoomSlider->setRange(0, 100);
-    m_pclZoomSlider->setGeometry(static_cast<int>(W * 0.81875), static_cast<int>(H * 0.267),
-                                 static_cast<int>(W * 0.05), static_cast<int>(H * 0.35417));
-    m_pclZoomSlider->setStyleSheet(
-        QStringLiteral("QSlider::groove:vertical {  background: #999999;  position: absolute;  left: %1px;  right: "
-                       "%1px;}QSlider::handle:vertical {  height: %2px;  background: #6600CC;  margin: 0 -1px;}")
-            .arg(static_cast<int>(H * 0.0292))
-            .arg(static_cast<int>(H * 0.0833)));
-    // It only shows the zoom.
-    m_pclZoomSlider->setEnabled(false);
-    m_pclZoomSlider->setFocusPolicy(Qt::NoFocus);
+    m_pclZoomSlider = RunScreenParts::pclZoomIndicator(this);
 }
 
 void CMapViewGui::vCreateRightButtonBar()

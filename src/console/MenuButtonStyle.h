@@ -10,4 +10,9 @@ namespace MenuButtonStyle {
 // pcStyle with every %1 the scaled screen width / 160, in whole pixels.
 QString clScaled(const char* pcStyle);
 
+// The pattern and camera menus' buttons: a dark slate frame, and red for the
+// pattern, camera or bank on show.
+QString clPlain();
+QString clMarked();
+
 } // namespace MenuButtonStyle

@@ -1,6 +1,7 @@
 #include "console/MultiCameraSwitcher.h"
 
 #include "console/CameraMenu.h"
+#include "console/MenuButtonStyle.h"
 
 #include "guikit/ButtonMatrixWidget.h"
 #include "guikit/GuiHelpers.h"
@@ -68,11 +69,11 @@ void CMultiCameraSwitcher::vHandleActiveInputsRxd(VideoSelectorProtocol::UIActiv
     m_bActiveKnown = true;
     m_uiActive = uiActiveInputs;
     ++m_iRestyles;
-    const QString clNormal = CameraMenu::clNormal();
+    const QString clNormal = MenuButtonStyle::clPlain();
     for (COrvanePushButton* pcl : m_apclButtons)
         pcl->setStyleSheet(clNormal);
     if (uiActiveInputs == I_MASK_ABCD)
-        m_apclButtons[CamerasABCD]->setStyleSheet(CameraMenu::clShown());
+        m_apclButtons[CamerasABCD]->setStyleSheet(MenuButtonStyle::clMarked());
     else if (uiActiveInputs == I_MASK_EFGH)
-        m_apclButtons[CamerasEFGH]->setStyleSheet(CameraMenu::clShown());
+        m_apclButtons[CamerasEFGH]->setStyleSheet(MenuButtonStyle::clMarked());
 }

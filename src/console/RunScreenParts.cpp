@@ -8,6 +8,7 @@
 #include "guikit/HidingButtonBarWidget.h"
 #include "guikit/OrvanePushButton.h"
 
+#include <QSlider>
 #include <QVariant>
 
 namespace RunScreenParts {
@@ -59,6 +60,24 @@ CStatusBarWidget* pclStatusBar(QWidget* pclScreen)
 {
     auto* pcl = new CStatusBarWidget(pclScreen);
     pcl->show();
+    return pcl;
+}
+
+QSlider* pclZoomIndicator(QWidget* pclScreen)
+{
+    const QSize clScreen = GuiHelpers::clGetScaledSize(I_FULL_SCREEN);
+    const double W = clScreen.width(), H = clScreen.height();
+    auto* pcl = new QSlider(Qt::Vertical, pclScreen);
+    pcl->setRange(0, 100);
+    pcl->setGeometry(static_cast<int>(W * 0.81875), static_cast<int>(H * 0.267), static_cast<int>(W * 0.05),
+                     static_cast<int>(H * 0.35417));
+    pcl->setStyleSheet(
+        QStringLiteral("QSlider::groove:vertical {  background: #999999;  position: absolute;  left: %1px;  right: "
+                       "%1px;}QSlider::handle:vertical {  height: %2px;  background: #6600CC;  margin: 0 -1px;}")
+            .arg(static_cast<int>(H * 0.0292))
+            .arg(static_cast<int>(H * 0.0833)));
+    pcl->setEnabled(false);
+    pcl->setFocusPolicy(Qt::NoFocus);
     return pcl;
 }
 

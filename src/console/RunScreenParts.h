@@ -14,6 +14,7 @@ class CHiddenPushButton;
 class CHidingButtonBarWidget;
 class COrvanePushButton;
 class CStatusBarWidget;
+class QSlider;
 class QWidget;
 
 namespace RunScreenParts {
@@ -28,5 +29,8 @@ CHiddenPushButton* pclActivateButton(QWidget* pclScreen);
 CGuidanceBarWidget* pclGuidanceBar(QWidget* pclScreen);
 // Where the bar places itself.
 CStatusBarWidget* pclStatusBar(QWidget* pclScreen);
+// The vertical zoom indicator (0..100) left of the right bar; it only shows
+// the zoom: disabled, no focus, not shown.
+QSlider* pclZoomIndicator(QWidget* pclScreen);
 
 } // namespace RunScreenParts

@@ -16,8 +16,6 @@
 
 #include <cassert>
 #include <cstring>
-#include <map>
-#include <string>
 
 namespace {
 
@@ -43,23 +41,6 @@ const char* const PC_GPS_RED = ":/images/status_gps_red.svg";
 const char* const PC_GPS_YELLOW = ":/images/status_gps_yellow.svg";
 const char* const PC_GPS_GREEN = ":/images/status_gps_green.svg";
 const char* const PC_GPS_ORANGE = ":/images/status_gps_orange.svg";
-
-// The icon pictures, shared by every bar: fetched once per icon size (the
-// screen variant), so a fix that changes an icon never renders.
-const QPixmap& rclPicture(const char* pcName)
-{
-    static QSize s_clSize;
-    static std::map<std::string, QPixmap> s_clPictures;
-    const QSize clSize = GuiHelpers::clGetScaledSize(I_ICON_SIZE);
-    if (clSize != s_clSize) {
-        s_clPictures.clear();
-        s_clSize = clSize;
-    }
-    auto it = s_clPictures.find(pcName);
-    if (it == s_clPictures.end())
-        it = s_clPictures.emplace(pcName, ImageCache::clGetPixmap(pcName, clSize)).first;
-    return it->second;
-}
 
 // Patterns 2, 5 and 7 have no icon (the pattern menu offers none of them): blank.
 const char* pcPatternPicture(int iPattern)
@@ -159,7 +140,7 @@ void CStatusBarWidget::vShowPicture(EIcon eIcon, const char* pcPicture)
     if (std::strcmp(rst.pcShown, pcPicture) == 0)
         return;
     rst.pcShown = pcPicture;
-    rst.pclLabel->setPixmap(rclPicture(pcPicture));
+    rst.pclLabel->setPixmap(ImageCache::clGetPixmap(pcPicture, GuiHelpers::clGetScaledSize(I_ICON_SIZE)));
 }
 
 void CStatusBarWidget::vChangeIcon(EIcon eIcon, const char* pcPicture)

@@ -24,7 +24,7 @@ public:
 
     // A new view for ConfigView .. SwmView (2-7), a child of pclParent; the
     // caller places it, sizes it and hands it to the stack. Null hands the
-    // view to the placeholders.
+    // view to the console's own screen, else a placeholder.
     virtual QWidget* pclCreateView(OrvaneCommon::EViews eView, QWidget* pclParent) = 0;
 
     // The installed factory; null while none is installed.
@@ -36,7 +36,9 @@ public:
 
 namespace ViewFactory {
 
-// The view the stack shows for eView: the installed factory's, else a placeholder.
+// The view the stack shows for eView: the installed factory's, else the
+// console's own screen (realtime, field review, section control, camera),
+// else a placeholder.
 QWidget* pclCreateView(OrvaneCommon::EViews eView, QWidget* pclParent);
 
 } // namespace ViewFactory

@@ -1,5 +1,6 @@
 #include "jobs/JobAreasGui.h"
 
+#include "console/AreaUnits.h"
 #include "jobs/QueryAction.h"
 
 #include "core/TimeStuff.h"
@@ -28,8 +29,6 @@ namespace JobAreasGui {
 
 namespace {
 
-constexpr double D_HECTARES_PER_M2 = 0.0001;
-constexpr double D_ACRES_PER_M2 = 0.000247105381465;
 // Size kind of the trash icons.
 constexpr int I_SIZE_TRASH = 22;
 // The power-down stage that stores the job.
@@ -154,8 +153,8 @@ void CJobAreasGui::showEvent(QShowEvent* pclEvent)
 
 void CJobAreasGui::vUpdateText(QLabel* pclLabel, const QString& clFormat, double dSquareMetres)
 {
-    const double dValue = dSquareMetres * (m_bUseMetric ? D_HECTARES_PER_M2 : D_ACRES_PER_M2);
-    const int iDecimals = dValue > 1000.0 ? 0 : (dValue > 100.0 ? 1 : 2);
+    const double dValue = AreaUnits::dInUnits(dSquareMetres, m_bUseMetric);
+    const int iDecimals = AreaUnits::iDecimals(dValue);
     const QString clText =
         clFormat.arg(std::fabs(dValue), 0, 'f', iDecimals, QLatin1Char(' ')) + (m_bUseMetric ? tr("ha") : tr("ac"));
     if (pclLabel->text() != clText)

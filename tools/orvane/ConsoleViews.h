@@ -1,6 +1,6 @@
-// The console's view factory: the screens of the libraries above the shell,
-// made for the view stack. A view not built yet stays with the shell's
-// placeholder.
+// The console's view factory: the screens of the libraries above the shell
+// (the settings and job views), made for the view stack; the others are the
+// console library's own.
 #pragma once
 
 #include "console/ViewFactory.h"
