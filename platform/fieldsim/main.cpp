@@ -221,6 +221,7 @@ public:
             std::vector<std::string> astrAnswers;
             (void)m_clScript.bHear(std::string(ac, static_cast<size_t>(iGot)), iPortBaud(), static_cast<long>(lNowMs),
                                    astrAnswers);
+            m_clScript.vForgetCommands();
             for (const std::string& str : astrAnswers)
                 vSendAtItsSpeed(str);
         }

@@ -192,8 +192,7 @@ double CPDFReport::dDrawTitle()
     clInfoArea.setBottom(clRightCell.bottom());
     const QDateTime clNow = QDateTime::fromSecsSinceEpoch(TimeStuff::rstCurrentTime().tv_sec);
     const QString clInfo = QObject::tr("Job ID:\nReport Created: %1 at %2")
-                               .arg(QLocale().toString(clNow.date(), QLocale::ShortFormat),
-                                    QLocale().toString(clNow.time(), QLocale::ShortFormat));
+                               .arg(ReportFormat::clDateText(clNow), ReportFormat::clTimeText(clNow));
     const QRect clInfoRect = clTextMetrics.boundingRect(clInfoArea, Qt::AlignLeft, clInfo);
 
     const double dBlockHeight = clInfoRect.bottom() + dMm(1.0) - y;

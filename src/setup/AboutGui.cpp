@@ -2,6 +2,7 @@
 
 #include "console/OrvaneArgumentParser.h"
 #include "core/SuiteVersions.h"
+#include "core/TimeStuff.h"
 #include "guikit/DetailDisplayWidget.h"
 #include "guikit/GuiHelpers.h"
 #include "guikit/OrvanePushButton.h"
@@ -136,7 +137,9 @@ QString CAboutGui::clGetVersionText()
 QByteArray CAboutGui::clGetFileBytes()
 {
     return clGetVersionText().toLatin1() + PC_CRLF +
-           QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1();
+           QDateTime::fromSecsSinceEpoch(TimeStuff::rstCurrentTime().tv_sec)
+               .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
+               .toLatin1();
 }
 
 // ---- saving -----------------------------------------------------------------------

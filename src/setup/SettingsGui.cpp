@@ -263,4 +263,6 @@ void CSettingsGui::changeEvent(QEvent* pclEvent)
 {
     if (pclEvent->type() == QEvent::LanguageChange)
         vRetranslate();
+    else
+        QWidget::changeEvent(pclEvent);
 }

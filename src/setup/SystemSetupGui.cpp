@@ -130,8 +130,10 @@ void CSystemSetupGui::vHandleHaveCameraSelectorRxd(bool bDeviceDetected, CTStrin
 
 void CSystemSetupGui::changeEvent(QEvent* pclEvent)
 {
-    if (pclEvent->type() != QEvent::LanguageChange)
+    if (pclEvent->type() != QEvent::LanguageChange) {
+        CSetupGui::changeEvent(pclEvent);
         return;
+    }
     vRetranslate();
     for (int i = Lightbar; i < EndOfSteps; ++i)
         pclGetWizard(static_cast<ESteps>(i))->vRetranslate();

@@ -113,6 +113,8 @@ public:
     EFamily eFamily() const { return m_eFamily; }
     int iBaud() const { return m_iBaud; }
     const std::vector<SCommand>& astCommands() const { return m_astCommands; }
+    // For a receiver that runs for long and keeps no record (no line limit).
+    void vForgetCommands() { m_astCommands.clear(); }
 
     // Period of an output ("GPGGA", ...) in ms, 0 while off.
     int iPeriodMs(const std::string& strOutput) const
@@ -143,6 +145,8 @@ public:
     }
 
 private:
+    static constexpr size_t I_MAX_LINE = 512;
+
     void vHearByte(char c, long lNowMs, std::vector<std::string>& rastrAnswers)
     {
         const unsigned char uc = static_cast<unsigned char>(c);
@@ -152,8 +156,11 @@ private:
             return;
         }
         if (c != '\n') {
-            if (c != '\r')
-                m_strPartial += c;
+            if (c == '\r')
+                return;
+            if (m_strPartial.size() >= I_MAX_LINE)
+                m_strPartial.clear(); // no command is this long: the line is lost
+            m_strPartial += c;
             return;
         }
         const std::string strLine = m_strPartial;
