@@ -66,7 +66,7 @@ public:
     // bFreshData: the job folder emptied first (else what an earlier child stored stays).
     explicit CBarsRig(GuiHelpers::EScreenType eScreen = GuiHelpers::QVga, bool bFreshData = true)
     {
-        QApplication& rclApp = GlueTest::rclWidgetApp();
+        GlueTest::rclWidgetApp(); // the application before any widget
         TestSupport::rclProcessBoardRoot();
         ::unsetenv("HOME"); // the data directory under the board root, as the console's (root)
         std::error_code ec;
@@ -75,7 +75,6 @@ public:
         std::filesystem::create_directories(CDataController::clGetDataDirectory(), ec);
         OrvaneConfigData::clCfg().vSetDefaults();
         EXPECT_TRUE(ImageCache::bInitCacheDirectory());
-        EXPECT_TRUE(GuiHelpers::bSetApplicationStyleSheet(rclApp));
         vSetScreen(eScreen);
         m_pclModel = std::make_unique<TestSupport::CConsoleModelRig>();
         TestSupport::vHoldGpsLossCheck();
@@ -86,11 +85,13 @@ public:
     CBarsRig(const CBarsRig&) = delete;
     CBarsRig& operator=(const CBarsRig&) = delete;
 
-    // A new screen of that variant (the widgets built before it stay on the old one).
+    // A new screen of that variant with the variant's style sheet (the widgets
+    // built before it stay on the old screen).
     void vSetScreen(GuiHelpers::EScreenType eScreen)
     {
         COverlayManager::vDestroy();
         GuiHelpers::vSetScreenType(eScreen);
+        EXPECT_TRUE(GuiHelpers::bSetApplicationStyleSheet(GlueTest::rclWidgetApp()));
         m_pclScreen = std::make_unique<QWidget>();
         m_pclScreen->setGeometry(QRect(QPoint(0, 0), GuiHelpers::clGetScaledSize(2)));
         m_pclScreen->show();

@@ -43,9 +43,7 @@ protected:
     {
         rclProcessBoardRoot();
         ASSERT_TRUE(bInstallConsoleSounds());
-        GuiHelpers::vSetScreenType(GuiHelpers::QVga);
-        ASSERT_TRUE(ImageCache::bInitCacheDirectory());
-        ASSERT_TRUE(OverlayTest::bShowOverlayScreen(m_clWindow));
+        ASSERT_TRUE(OverlayTest::bSetUpOverlayVariant(m_clWindow, GuiHelpers::QVga));
         m_pclSounds = std::make_unique<COrvaneSoundManager>();
         m_uiSoundMark = astSoundRequests().size();
     }

@@ -98,6 +98,13 @@ inline QApplication& rclApp()
     return s_clApp;
 }
 
+// The screen variant and its style sheet, as main sets them before the main window.
+inline void vSetVariant(GuiHelpers::EScreenType eType)
+{
+    GuiHelpers::vSetScreenType(eType);
+    EXPECT_TRUE(GuiHelpers::bSetApplicationStyleSheet(rclApp()));
+}
+
 // A host path under the board root.
 inline std::string strHost(const std::string& strBoardPath)
 {

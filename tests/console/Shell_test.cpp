@@ -70,6 +70,7 @@ namespace {
 
 using namespace TestSupport;
 using ShellTest::rclApp;
+using ShellTest::vSetVariant;
 using ShellTest::strHost;
 using OrvaneCommon::EViews;
 
@@ -138,7 +139,7 @@ TEST(MainWindow, ScreenAreaAndScreenshotButtonAtEachSize)
             {GuiHelpers::SVga, QRect(0, 0, 800, 600), QRect(718, 0, 75, 75)},
         };
         for (const auto& st : AST) {
-            GuiHelpers::vSetScreenType(st.eType);
+            vSetVariant(st.eType);
             CMainWindow clWindow;
             EXPECT_EQ(clWindow.pclGetScreenWidget()->geometry(), st.clScreen) << clVariant().toStdString();
             EXPECT_EQ(clWindow.pclGetScreenShotButton()->geometry(), st.clButton) << clVariant().toStdString();
@@ -153,7 +154,7 @@ TEST(MainWindow, ScreenshotButtonFollowsTheSettingAndTheStick)
     std::filesystem::create_directories(strHost("/media")); // the stick's mount folder is watched in it
     vExpectInChild([] {
         rclApp();
-        GuiHelpers::vSetScreenType(GuiHelpers::QVga);
+        vSetVariant(GuiHelpers::QVga);
         COrvaneConfigData& rclCfg = OrvaneConfigData::clCfg();
         rclCfg.vSetEnableScreenshot(false);
         CMainWindow clWindow;
@@ -186,7 +187,7 @@ TEST(MainWindow, PowerDownStagesAndHangUp)
 {
     vExpectInChild([] {
         rclApp();
-        GuiHelpers::vSetScreenType(GuiHelpers::QVga);
+        vSetVariant(GuiHelpers::QVga);
         CCurrentModel clModel;
         clModel.rclModel().vSetSwmMode(CModel::I_SWM_MODE_AUTO);
         CMainWindow clWindow;
@@ -269,7 +270,7 @@ TEST(MainWindow, DesktopSkinAndPowerOffEntry)
             {GuiHelpers::SVga, QSize(1074, 990), QPoint(137, 195)},
         };
         for (const auto& st : AST) {
-            GuiHelpers::vSetScreenType(st.eType);
+            vSetVariant(st.eType);
             CMainWindow clWindow;
             SCOPED_TRACE(clVariant().toStdString());
             EXPECT_EQ(clWindow.size(), st.clSkin);
@@ -283,7 +284,7 @@ TEST(MainWindow, DesktopSkinAndPowerOffEntry)
             vSavePicture(&clWindow, QStringLiteral("desktop_%1.png").arg(clVariant()));
         }
 
-        GuiHelpers::vSetScreenType(GuiHelpers::QVga);
+        vSetVariant(GuiHelpers::QVga);
         CCurrentModel clModel;
         TestSupport::vHoldModuleProbes();
         CMainWindow clWindow;
@@ -317,7 +318,7 @@ TEST(ViewStack, FirstViewFollowsTheStoredView)
         ASSERT_EQ(CBoardSim::strCommand("set video.signal " + std::to_string(st.iSignal)), "ok");
         const SChildResult stChild = stRunInChild([&st] {
             rclApp();
-            GuiHelpers::vSetScreenType(GuiHelpers::QVga);
+            vSetVariant(GuiHelpers::QVga);
             OrvaneConfigData::clCfg().vSetActiveView(st.iStored);
             CCurrentModel clModel;
             CMainWindow clWindow;
@@ -368,7 +369,7 @@ TEST(ViewStack, MenuButtonsAndFramesScale)
             int iSide, iFrame;
         } AST[] = {{GuiHelpers::QVga, 56, 2}, {GuiHelpers::SVga, 140, 5}};
         for (const auto& st : AST) {
-            GuiHelpers::vSetScreenType(st.eType);
+            vSetVariant(st.eType);
             QWidget clScreen;
             CViewSwitcher clMenu(&clScreen);
             SCOPED_TRACE(clVariant().toStdString());
@@ -397,7 +398,7 @@ TEST(ViewStack, MenuOverTheViewsByTheirButtons)
         qRegisterMetaType<EViews>("OrvaneCommon::EViews");
         CCurrentModel clModel; // one for the run, as the map driver keeps it
         for (GuiHelpers::EScreenType eType : {GuiHelpers::QVga, GuiHelpers::Vga}) {
-            GuiHelpers::vSetScreenType(eType);
+            vSetVariant(eType);
             OrvaneConfigData::clCfg().vSetActiveView(0);
             CMainWindow clWindow;
             clWindow.show();
@@ -529,7 +530,7 @@ TEST(ViewStack, RealtimeFieldReviewRealtimeEachBindTheirOwnCamera)
     vExpectInChild([] {
         rclApp();
         ASSERT_TRUE(OrvaneArgumentParser::COrvaneArgumentParser::pclGetInstance()->bParse({"orvane", "--use-qt-mv"}));
-        GuiHelpers::vSetScreenType(GuiHelpers::QVga);
+        vSetVariant(GuiHelpers::QVga);
         CCurrentModel clModel;
         CMainWindow clWindow;
         clWindow.show();
@@ -588,7 +589,7 @@ TEST(ViewStack, RestoreLogsEachLoadInOrder)
 {
     vExpectInChild([] {
         rclApp();
-        GuiHelpers::vSetScreenType(GuiHelpers::QVga);
+        vSetVariant(GuiHelpers::QVga);
         CCurrentModel clModel;
         // A guideline on file; every other job file is missing.
         CPosition clA = clAt(50.0, 8.5), clB = clAt(50.001, 8.5); // the first fixes the frame
@@ -728,7 +729,7 @@ TEST(ClearJobQuery, AnswersAndWhatTheyDoToTheJobFiles)
         SCOPED_TRACE(rst.pcName);
         vExpectInChild([&rst] {
             rclApp();
-            GuiHelpers::vSetScreenType(GuiHelpers::QVga);
+            vSetVariant(GuiHelpers::QVga);
             vSeedJob(rst.bAppliedIsFolder);
             std::vector<std::string> astrBefore;
             for (const std::string& str : astrJobFiles())
