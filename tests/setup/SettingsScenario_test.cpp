@@ -11,13 +11,13 @@
 // deadline.
 #include "setup/SettingsGui.h"
 
+#include "console/CameraSetupWidget.h"
 #include "console/ViewSwitcher.h"
 #include "guikit/HomeButtonsWidget.h"
 #include "guikit/ManualTimeSource.h"
 #include "guikit/NumericListWidget.h"
 #include "guikit/OrvanePushButton.h"
 #include "guikit/TabbedButtonBarWidget.h"
-#include "console/CameraSetupWidget.h"
 #include "providers/CameraSelector.h"
 #include "setup/ConsoleSetupGui.h"
 #include "setup/SystemSetupGui.h"
@@ -53,6 +53,10 @@ constexpr int I_EXIT_MS = 60000;
 // The lightbar's own redraw comes every second; a margin for a loaded machine.
 constexpr int I_REDRAW_MS = 2000;
 const char S_ALL_LEDS[] = "0xF87F";
+// A screen shows a grab when at most this share of the compared pixels
+// differs; the screens of the walk differ from each other by far more.
+constexpr double D_SAME = 0.02;
+constexpr double D_OTHER = 0.05;
 
 // The selector's knobs, on the modulesim under the current root.
 bool bEightInputsWithTheProbe()
@@ -106,8 +110,8 @@ QString clExpectedPicture(const std::string& strScreen)
 }
 
 // The share of the pixels in the areas where the two pictures differ by
-// more than a little in any channel (antialiased text may differ slightly
-// between Qt's platforms).
+// more than a little in any channel (the menu's rounded corners show the
+// view below it).
 double dDifferentShare(const QImage& clA, const QImage& clB, const std::vector<QRect>& aclAreas)
 {
     if (clA.size() != clB.size() || aclAreas.empty())
@@ -238,8 +242,8 @@ class CScreen {
 public:
     CScreen(const CXServer& rclX, const SLayout& rstLayout) : m_rclX(rclX), m_rstLayout(rstLayout) {}
 
-    // Waits until the screen shows the grab in the named areas (at most 2 %
-    // of their pixels off), then keeps it as pictures/setup/scenario_<name>.png.
+    // Waits until the screen shows the grab in the named areas, then keeps
+    // it as pictures/setup/scenario_<name>.png.
     bool bShows(const std::string& strScreen, const std::string& strAreas, const std::string& strName)
     {
         const QImage clExpected(clExpectedPicture(strScreen));
@@ -250,7 +254,7 @@ public:
             [&] {
                 clShown = m_rclX.clPicture(0);
                 dShare = dDifferentShare(clShown, clExpected, aclAreas);
-                return dShare <= 0.02;
+                return dShare <= D_SAME;
             },
             I_SCREEN_MS);
         vKeep(clShown, strName);
@@ -305,6 +309,20 @@ TEST_F(SettingsScenario, LightbarVideoAndConsoleThroughTheRealConsole)
     });
     const SLayout stLayout = SLayout::stRead(strLayout);
     ASSERT_EQ(stLayout.astPoints.size(), 9u);
+    // Each screen waited for differs from the one it follows, so that no
+    // wait passes on the screen left behind.
+    const struct {
+        const char *pcBefore, *pcAfter, *pcAreas;
+    } AST_FOLLOWS[] = {
+        {"menu_from_realtime", "menu_from_settings", "menu"}, {"system", "lightbar", "page"},
+        {"lightbar", "system", "page"}, {"system", "video", "page"}, {"video", "camera_c", "page"},
+        {"camera_c", "system", "page"}, {"system", "console", "page"}, {"console", "volume", "page"},
+    };
+    for (const auto& rst : AST_FOLLOWS)
+        EXPECT_GT(dDifferentShare(QImage(clExpectedPicture(rst.pcBefore)), QImage(clExpectedPicture(rst.pcAfter)),
+                                  stLayout.astAreas.at(rst.pcAreas)),
+                  D_OTHER)
+            << rst.pcBefore << " -> " << rst.pcAfter;
 
 #if defined(__SANITIZE_ADDRESS__)
     // A whole console under the sanitizers shows its screens too late for
@@ -328,7 +346,7 @@ TEST_F(SettingsScenario, LightbarVideoAndConsoleThroughTheRealConsole)
         [&] {
             return clX.bKey("Home") &&
                    dDifferentShare(clX.clPicture(0), QImage(clExpectedPicture("menu_from_realtime")),
-                                   stLayout.astAreas.at("menu")) <= 0.02;
+                                   stLayout.astAreas.at("menu")) <= D_SAME;
         },
         I_SCREEN_MS));
     ASSERT_TRUE(clShown.bShows("menu_from_realtime", "menu", "menu"));

@@ -2,7 +2,8 @@
 // through the launcher of ./run.sh console (tools/orvane/launch.sh): the
 // stand-ins (boardsim, canmuxd -r, modulesim, fieldsim, fixrelay -n) under a
 // fresh board root, the console on a private X server, the X server clicked
-// (xdotool) and its screens read back as pictures (Xvfb -fbdir, xwdpng).
+// and keyed (xdotool) and its screens read back as pictures (Xvfb -fbdir,
+// xwdpng).
 //
 // Everything is waited for by what it writes (lines, records, files,
 // pixels), with a deadline, never for a fixed time.
