@@ -147,6 +147,15 @@ protected:
         EXPECT_TRUE(pclHost()->grab().save(clExpectedPicture(strScreen), "PNG")) << strScreen;
     }
 
+    // A tap that must take the wizard to the step; the screen then grabbed.
+    template <class TWizard, class TStep>
+    void vEnter(const QPoint& clAt, const TWizard& rclWizard, TStep eStep, const std::string& strScreen)
+    {
+        vTapAt(clAt);
+        ASSERT_EQ(rclWizard.eGetStep(), eStep) << strScreen;
+        vGrab(strScreen);
+    }
+
     // The menu and the settings view at the variant, walked as the scenario
     // walks them: the tap points, the areas compared and the grabs.
     void vLayOut(SLayout& rst)
@@ -204,35 +213,24 @@ protected:
             EXPECT_EQ(rclSystem.eGetStep(), SystemSetupGui::Home);
         };
 
-        vTapAt(rst.astPoints["lightbar"]);
-        ASSERT_EQ(rclSystem.eGetStep(), SystemSetupGui::Lightbar);
-        vGrab("lightbar");
+        ASSERT_NO_FATAL_FAILURE(vEnter(rst.astPoints["lightbar"], rclSystem, SystemSetupGui::Lightbar, "lightbar"));
         vBackHome();
 
         VideoSetupGui::CVideoSetupGui& rclVideo = *rclSystem.pclGetVideoSetup();
-        vTapAt(rst.astPoints["video"]);
-        ASSERT_EQ(rclSystem.eGetStep(), SystemSetupGui::Video);
-        vGrab("video");
+        ASSERT_NO_FATAL_FAILURE(vEnter(rst.astPoints["video"], rclSystem, SystemSetupGui::Video, "video"));
         rst.astPoints["camera_c"] = clCentre(rclVideo.pclGetHomeButtons()->pclGetButton(VideoSetupGui::CameraC));
-        vTapAt(rst.astPoints["camera_c"]);
-        ASSERT_EQ(rclVideo.eGetStep(), VideoSetupGui::CameraC);
-        vGrab("camera_c");
+        ASSERT_NO_FATAL_FAILURE(vEnter(rst.astPoints["camera_c"], rclVideo, VideoSetupGui::CameraC, "camera_c"));
         rst.astPoints["reverse"] = clCentre(rclVideo.pclGetCameraPage(3)->pclGetReverseBox());
         vBackHome();
 
         ConsoleSetupGui::CConsoleSetupGui& rclConsole = *rclSystem.pclGetConsoleSetup();
-        vTapAt(rst.astPoints["console"]);
-        ASSERT_EQ(rclSystem.eGetStep(), SystemSetupGui::Console);
-        vGrab("console");
+        ASSERT_NO_FATAL_FAILURE(vEnter(rst.astPoints["console"], rclSystem, SystemSetupGui::Console, "console"));
         rst.astPoints["volume"] = clCentre(rclConsole.pclGetHomeButtons()->pclGetButton(ConsoleSetupGui::Audio));
-        vTapAt(rst.astPoints["volume"]);
-        ASSERT_EQ(rclConsole.eGetStep(), ConsoleSetupGui::Audio);
-        vGrab("volume");
+        ASSERT_NO_FATAL_FAILURE(vEnter(rst.astPoints["volume"], rclConsole, ConsoleSetupGui::Audio, "volume"));
         rst.astPoints["volume_up"] = clCentre(rclConsole.pclGetAudioPage()->pclGetButton(0));
         const int iVolume = rclCfg().iGetSpeakerVolume();
         vTapAt(rst.astPoints["volume_up"]);
         ASSERT_GT(rclCfg().iGetSpeakerVolume(), iVolume);
-        rst.astValues["volume_before"] = std::to_string(iVolume);
         rst.astValues["volume_after"] = std::to_string(rclCfg().iGetSpeakerVolume());
     }
 };
