@@ -322,11 +322,6 @@ TEST_F(SettingsScenario, LightbarVideoAndConsoleThroughTheRealConsole)
                   D_OTHER)
             << rst.pcBefore << " -> " << rst.pcAfter;
 
-#if defined(__SANITIZE_ADDRESS__)
-    // A whole console under the sanitizers shows its screens too late for
-    // the screen waits; the release tree runs the console half.
-    GTEST_SKIP() << "the console half runs in the release tree";
-#endif
     const QSize clScreen = GuiHelpers::clGetScaledSize(2);
     CXServer clX({{clScreen.width(), clScreen.height()}});
     ASSERT_TRUE(clX.bReady());
