@@ -2,7 +2,8 @@
 // through the launcher of ./run.sh console (tools/orvane/launch.sh): the
 // stand-ins (boardsim, canmuxd -r, modulesim, fieldsim, fixrelay -n) under a
 // fresh board root, the console on a private X server, the X server clicked
-// (xdotool) and its screens read back as pictures (Xvfb -fbdir, xwdpng).
+// and keyed (xdotool) and its screens read back as pictures (Xvfb -fbdir,
+// xwdpng).
 //
 // Everything is waited for by what it writes (lines, records, files,
 // pixels), with a deadline, never for a fixed time.
@@ -52,20 +53,13 @@ public:
     // A left click at (x, y) of the screen.
     bool bClick(int iScreen, int x, int y) const
     {
-        const std::string strDisplay = m_strDisplay;
-        const SChildResult st = stRunInChild([&] {
-            ::setenv("DISPLAY", strDisplay.c_str(), 1);
-            const std::vector<std::string> astr{"xdotool", "mousemove", "--screen", std::to_string(iScreen),
-                                                std::to_string(x), std::to_string(y), "click", "1"};
-            std::vector<char*> apc;
-            for (const std::string& str : astr)
-                apc.push_back(const_cast<char*>(str.c_str()));
-            apc.push_back(nullptr);
-            ::execv("/usr/bin/xdotool", apc.data());
-            return 127;
-        });
-        return st.iExitStatus == 0;
+        return bXdotool({"mousemove", "--screen", std::to_string(iScreen), std::to_string(x), std::to_string(y),
+                         "click", "1"});
     }
+
+    // A press and release of the key (an X key name: "Home") for the window
+    // under the pointer, as the server's default focus gives it.
+    bool bKey(const std::string& strKey) const { return bXdotool({"key", strKey}); }
 
     // What the screen shows now; a null image when it cannot be read.
     QImage clPicture(int iScreen) const
@@ -76,6 +70,20 @@ public:
     }
 
 private:
+    bool bXdotool(const std::vector<std::string>& astrArgs) const
+    {
+        const std::string strDisplay = m_strDisplay;
+        const SChildResult st = stRunInChild([&] {
+            ::setenv("DISPLAY", strDisplay.c_str(), 1);
+            std::vector<char*> apc{const_cast<char*>("xdotool")};
+            for (const std::string& str : astrArgs)
+                apc.push_back(const_cast<char*>(str.c_str()));
+            apc.push_back(nullptr);
+            ::execv("/usr/bin/xdotool", apc.data());
+            return 127;
+        });
+        return st.iExitStatus == 0;
+    }
     std::string strDump(int iScreen) const { return m_clDumps.strPath() + "/Xvfb_screen" + std::to_string(iScreen); }
 
     CTempDirectory m_clDumps;
