@@ -1,0 +1,556 @@
+// The whole system on a simulated field, as on the board: the stand-ins and
+// the nine programs on one board root through the console's launcher
+// (board, the technician's touch calibration and settings, daemons, the
+// console last), then an operator who records the boundary, marks the A-B
+// line, drives with automatic sections, has the console killed at halfway
+// and reloads the job, and powers the board down through its switch. What
+// is measured comes from the console's own files and the bus.
+#include "BoardRecord.h"
+#include "BoardRoot.h"
+#include "FieldPlan.h"
+#include "JobData.h"
+#include "Operator.h"
+#include "PicturesDir.h"
+#include "Process.h"
+#include "StandIns.h"
+#include "UtmFrame.h"
+
+#include "MainWindow.h"
+
+#include "console/PointerCalibration.h"
+#include "core/Position.h"
+#include "devices/PanelDisplay.h"
+#include "fielddata/BoundaryObjectSet.h"
+#include "fielddata/PolygonBoundary.h"
+#include "fielddata/PolylineRecord.h"
+#include "fielddata/RecordObjectSet.h"
+#include "guikit/GuiHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+using namespace TestSupport;
+
+const ::testing::Environment* const s_pclFrame = ::testing::AddGlobalTestEnvironment(new CUtmFrame(50.0, 8.5));
+
+constexpr int I_START_MS = 60000;
+constexpr int I_LEG_MS = 120000; // one stretch of the plan between waits
+const char S_STARTED[] = "Startup time took ";
+
+std::string strLauncher()
+{
+    const char* pc = std::getenv("ORVANE_SOURCE_DIR");
+    return std::string(pc != nullptr ? pc : ".") + "/tools/orvane/launch.sh";
+}
+
+// The launcher on this root and tree: options, then the command.
+SChildResult stLaunch(const CBoardRoot& rclRoot, const std::vector<std::string>& astrOptions,
+                      const std::string& strCommand)
+{
+    std::vector<std::string> astr{"--build", strBinaryDir(), "--root", rclRoot.strRoot()};
+    astr.insert(astr.end(), astrOptions.begin(), astrOptions.end());
+    astr.push_back(strCommand);
+    return stRunProgram(strLauncher(), astr);
+}
+
+std::string strFile(const std::string& strPath)
+{
+    std::ifstream cl(strPath, std::ios::binary);
+    std::ostringstream clOut;
+    clOut << cl.rdbuf();
+    return clOut.str();
+}
+
+// A started program's id from the launcher's list.
+pid_t iLaunchedPid(const CBoardRoot& rclRoot, const std::string& strName)
+{
+    std::ifstream cl(rclRoot.strPath("/sim/launcher/pids"));
+    std::string strWho;
+    pid_t iPid = -1;
+    while (cl >> strWho >> iPid)
+        if (strWho == strName)
+            return iPid;
+    return -1;
+}
+
+SChildResult stSettingCtl(const std::vector<std::string>& astrArgs)
+{
+    return stRunProgram(strBinaryDir() + "/tools/settingctl/settingctl", astrArgs);
+}
+
+// A UTM point of the job files: (easting, northing).
+struct SRing {
+    std::vector<xy> ast;
+    bool bInside(double x, double y) const
+    {
+        bool b = false;
+        for (size_t i = 0, j = ast.size() - 1; i < ast.size(); j = i++)
+            if ((ast[i].y > y) != (ast[j].y > y) &&
+                x < (ast[j].x - ast[i].x) * (y - ast[i].y) / (ast[j].y - ast[i].y) + ast[i].x)
+                b = !b;
+        return b;
+    }
+    double dDistance(double x, double y) const
+    {
+        double d = 1e12;
+        for (size_t i = 0, j = ast.size() - 1; i < ast.size(); j = i++) {
+            const double dx = ast[i].x - ast[j].x, dy = ast[i].y - ast[j].y;
+            const double l2 = dx * dx + dy * dy;
+            const double t = l2 > 0 ? std::clamp(((x - ast[j].x) * dx + (y - ast[j].y) * dy) / l2, 0.0, 1.0) : 0.0;
+            d = std::min(d, std::hypot(x - ast[j].x - t * dx, y - ast[j].y - t * dy));
+        }
+        return d;
+    }
+    double dArea() const
+    {
+        double a = 0;
+        for (size_t i = 0, j = ast.size() - 1; i < ast.size(); j = i++)
+            a += ast[j].x * ast[i].y - ast[i].x * ast[j].y;
+        return std::fabs(a) / 2.0;
+    }
+};
+
+// The job's applied strips and boundary, read with the console's data controller.
+struct SJob {
+    struct SStrip {
+        std::vector<xy> ast;
+        double dWidth;
+        unsigned int uiId;
+    };
+    std::vector<SStrip> astStrips;
+    SRing stRing;
+
+    static SJob stLoad(const std::string& strApplied, const std::string& strBoundaries)
+    {
+        SJob st;
+        JobData::CJobModel clModel;
+        JobData::CController clController(&clModel);
+        if (!strApplied.empty() && clController.bLoadAppliedData(strApplied) && clModel.m_pclApplied != nullptr)
+            for (auto it = clModel.m_pclApplied->begin(0); it != clModel.m_pclApplied->end(); ++it)
+                if (auto* pcl = dynamic_cast<CPolylineRecord*>(*it)) {
+                    SStrip stStrip{{}, pcl->fWidth, pcl->uiID};
+                    for (const CPolylineRecord::SListElement* pst = pcl->pstHead; pst != nullptr; pst = pst->pstNext)
+                        stStrip.ast.push_back(pst->stPoint());
+                    st.astStrips.push_back(stStrip);
+                }
+        if (!strBoundaries.empty() && clController.bLoadBoundaries(strBoundaries) && clModel.m_pclBoundary != nullptr)
+            for (auto it = clModel.m_pclBoundary->begin(0); it != clModel.m_pclBoundary->end(); ++it)
+                if (auto* pcl = dynamic_cast<CPolygonBoundary*>(*it))
+                    if (st.stRing.ast.empty())
+                        for (const CGeoDataSet::SListElement* pst = pcl->pstFirst; pst != nullptr; pst = pst->pstNext)
+                            st.stRing.ast.emplace_back(pst->clPosition.dEasting, pst->clPosition.dNorthing);
+        return st;
+    }
+};
+
+// The strips on a 10 cm raster: how often each cell was sprayed. A segment
+// covers [0, length) along it and [-w/2, w/2) across, so strips that abut
+// count once.
+class CRaster {
+public:
+    static constexpr double D_CELL = 0.1;
+    CRaster(double x0, double y0, double x1, double y1)
+        : m_x0(x0), m_y0(y0), m_iW(static_cast<int>((x1 - x0) / D_CELL) + 1),
+          m_iH(static_cast<int>((y1 - y0) / D_CELL) + 1), m_auc(static_cast<size_t>(m_iW) * m_iH, 0)
+    {
+    }
+    void vAdd(const SJob::SStrip& rst)
+    {
+        for (size_t i = 1; i < rst.ast.size(); ++i)
+            vSegment(rst.ast[i - 1], rst.ast[i], rst.dWidth / 2.0);
+    }
+    int iWidth() const { return m_iW; }
+    int iHeight() const { return m_iH; }
+    int iCount(int i, int j) const { return m_auc[static_cast<size_t>(j) * m_iW + i]; }
+    double x(int i) const { return m_x0 + (i + 0.5) * D_CELL; }
+    double y(int j) const { return m_y0 + (j + 0.5) * D_CELL; }
+
+private:
+    void vSegment(const xy& a, const xy& b, double h)
+    {
+        const double dx = b.x - a.x, dy = b.y - a.y, l = std::hypot(dx, dy);
+        if (l < 1e-6)
+            return;
+        const double ux = dx / l, uy = dy / l;
+        const double xa = std::min(a.x, b.x) - h, xb = std::max(a.x, b.x) + h;
+        const double ya = std::min(a.y, b.y) - h, yb = std::max(a.y, b.y) + h;
+        for (int j = std::max(0, static_cast<int>((ya - m_y0) / D_CELL));
+             j <= std::min(m_iH - 1, static_cast<int>((yb - m_y0) / D_CELL)); ++j)
+            for (int i = std::max(0, static_cast<int>((xa - m_x0) / D_CELL));
+                 i <= std::min(m_iW - 1, static_cast<int>((xb - m_x0) / D_CELL)); ++i) {
+                const double px = x(i) - a.x, py = y(j) - a.y;
+                const double t = px * ux + py * uy, s = px * uy - py * ux;
+                if (t >= 0 && t < l && s >= -h && s < h)
+                    ++m_auc[static_cast<size_t>(j) * m_iW + i];
+            }
+    }
+    double m_x0, m_y0;
+    int m_iW, m_iH;
+    std::vector<uint8_t> m_auc;
+};
+
+// Complete lines of a job file (the last one only when it ends in a newline).
+std::vector<std::string> astrCompleteLines(const std::string& strBytes)
+{
+    std::vector<std::string> astr;
+    size_t uiFrom = 0;
+    for (size_t uiAt; (uiAt = strBytes.find('\n', uiFrom)) != std::string::npos; uiFrom = uiAt + 1)
+        astr.push_back(strBytes.substr(uiFrom, uiAt - uiFrom));
+    return astr;
+}
+
+// The console, started through the launcher on panelhost's display (found
+// through the display file: no display is given).
+std::unique_ptr<CProcess> pclStartConsole(const CBoardRoot& rclRoot)
+{
+    const CScopedVariable clDisplay("DISPLAY", nullptr);
+    const CScopedVariable clPlatform("QT_QPA_PLATFORM", nullptr);
+    const CScopedVariable clAuthority("XAUTHORITY", nullptr);
+    const CScopedVariable clAsan("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"); // EGL draws the map
+    return std::make_unique<CProcess>(strLauncher(), std::vector<std::string>{"--build", strBinaryDir(), "--root",
+                                                                              rclRoot.strRoot(), "console"});
+}
+
+// The monotonic time now, as fieldsim's log writes it.
+double dMonotonicNow()
+{
+    timespec st{};
+    ::clock_gettime(CLOCK_MONOTONIC, &st);
+    return static_cast<double>(st.tv_sec) + st.tv_nsec * 1e-9;
+}
+double dMonotonicOf(std::chrono::steady_clock::time_point t)
+{
+    return std::chrono::duration<double>(t.time_since_epoch()).count();
+}
+
+class CFieldRun : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        m_pclConsole.reset();
+        (void)stLaunch(m_clRoot, {}, "down");
+    }
+
+    // Signals fieldsim to go on and waits until it stands at the next wait (or the end).
+    bool bDriveTo(int iWait)
+    {
+        const pid_t iPid = iLaunchedPid(m_clRoot, "fieldsim");
+        if (iPid <= 0 || ::kill(iPid, SIGUSR1) != 0)
+            return false;
+        const std::string strLog = m_clRoot.strPath("/sim/launcher/fieldsim.log");
+        const std::string strText =
+            iWait <= SystemRun::I_WAITS ? "fieldsim: waiting at " + std::to_string(iWait) : "fieldsim: end of path";
+        return bWaitUntil([&] { return strFile(strLog).find(strText) != std::string::npos; }, I_LEG_MS);
+    }
+
+    // Fixes the board stored: three records a fix (GGA, VTG, ZDA).
+    bool bFixesPass(int iFixes)
+    {
+        const int iFrom = std::atoi(strSimProperty("gps.records").c_str());
+        return bWaitUntil([&] { return std::atoi(strSimProperty("gps.records").c_str()) >= iFrom + 2 * iFixes; },
+                          20000);
+    }
+
+    // A run screen's bar button: the map tapped twice (a popup closes, the
+    // bars come back), with fixes in between for the console to take it.
+    void vTapBar(int iBar, int iTop, int iSlot, const std::string& strWhat)
+    {
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(m_pclOperator->bTap(COperator::clMapPoint(), strWhat + "-map"));
+            ASSERT_TRUE(bFixesPass(5));
+        }
+        ASSERT_TRUE(m_pclOperator->bTap(COperator::clBarButton(iBar, iTop, iSlot), strWhat));
+        ASSERT_TRUE(bFixesPass(5));
+    }
+
+    // Answers the clear-job question until the console has started.
+    void vAnswerClearJob(int iAnswer, const std::string& strWhat)
+    {
+        const QPoint cl = COperator::clQueryAnswer(
+            QStringLiteral("Would you like to clear the job data and begin a new job?"),
+            {QStringLiteral("Yes"), QStringLiteral("No")}, iAnswer);
+        bool bStarted = false;
+        for (int i = 0; i < 30 && !bStarted; ++i) {
+            bStarted = m_pclConsole->bWaitForOutput(S_STARTED, 2000);
+            if (!bStarted) {
+                ASSERT_TRUE(m_pclOperator->bTap(cl, strWhat));
+            }
+        }
+        ASSERT_TRUE(bStarted || m_pclConsole->bWaitForOutput(S_STARTED, I_START_MS)) << m_pclConsole->strOutput();
+    }
+
+    std::string strJob(const char* pcFile) const
+    {
+        return m_clRoot.strPath(std::string(::getuid() == 0 ? "/usr/local/orvane" : std::string(std::getenv("HOME")) + "/.orvane") +
+                                "/share/data/" + pcFile);
+    }
+
+    CBoardRoot m_clRoot;
+    CTempDirectory m_clTemp;
+    std::unique_ptr<COperator> m_pclOperator;
+    std::unique_ptr<CProcess> m_pclConsole;
+};
+
+TEST_F(CFieldRun, TechnicianOperatorKillAndPowerDown)
+{
+    const auto tStart = std::chrono::steady_clock::now();
+    const SystemRun::CFieldPlan clPlan;
+    const std::string strPlan = m_clTemp.strPath() + "/field.path", strFixLog = m_clTemp.strPath() + "/fixes.log";
+    std::ofstream(strPlan) << clPlan.strText();
+
+    // 1. The board and 2. the receiver set up (V1 at 10 Hz).
+    const SChildResult stBoard = stLaunch(m_clRoot,
+                                          {"--screen", "640x480", "--family", "V1", "--path", strPlan, "--speedup",
+                                           "4", "--log", strFixLog},
+                                          "board");
+    ASSERT_EQ(stBoard.iExitStatus, 0) << stBoard.strOut << stBoard.strErr;
+    EXPECT_NE(strFile(m_clRoot.strPath("/sim/launcher/rxsetup.log")).find("Initializing V1 receiver"),
+              std::string::npos);
+    PanelDisplay::SDisplay stDisplay;
+    ASSERT_TRUE(PanelDisplay::bRead(stDisplay));
+
+    // The test on the same display, laying the console's widgets out at Vga.
+    const CScopedVariable clDisplay("DISPLAY", stDisplay.strDisplay.c_str());
+    const CScopedVariable clAuthority("XAUTHORITY", stDisplay.strAuthority.c_str());
+    const CScopedVariable clPlatform("QT_QPA_PLATFORM", "xcb");
+    static int s_iArgc = 1;
+    static char s_acName[] = "test_system_FieldRun";
+    static char* s_apcArgv[] = {s_acName, nullptr};
+    QApplication clApp(s_iArgc, s_apcArgv);
+    GuiHelpers::vSetScreenType(GuiHelpers::Vga);
+    GuiHelpers::bSetApplicationStyleSheet(clApp);
+    m_pclOperator = std::make_unique<COperator>(stDisplay.strDisplay, stDisplay.strAuthority,
+                                                clPicturesDir().toStdString(), "run");
+
+    // The technician: touchalign's five crosses, then OK.
+    {
+        const CScopedVariable clNoDisplay("DISPLAY", nullptr);
+        const CScopedVariable clNoPlatform("QT_QPA_PLATFORM", nullptr);
+        const CScopedVariable clGl("QT_XCB_GL_INTEGRATION", "none");
+        CProcess clAlign(strBinaryDir() + "/tools/touchalign/touchalign");
+        const std::string strCalibration = PointerCalibration::strFilePath();
+        // The round starts 10 s after the page: a second window, the dialog;
+        // each cross takes one press, and the next one shows.
+        const std::vector<QPoint> aclCrosses = COperator::aclCalibrationCrosses();
+        ASSERT_TRUE(bWaitUntil([&] { return m_pclOperator->iVisibleWindows("touchalign") >= 2; }, 30000));
+        for (const QPoint& cl : aclCrosses) {
+            const QImage clBefore = m_pclOperator->vKeep("cross-shown");
+            ASSERT_TRUE(m_pclOperator->bTap(cl, "cross"));
+            EXPECT_TRUE(bWaitUntil([&] { return m_pclOperator->clGrab() != clBefore; }, 10000));
+        }
+        ASSERT_TRUE(bWaitUntil([&] { return std::filesystem::exists(strCalibration); }, 20000));
+        PointerCalibration::STransform clFit;
+        std::string strReason;
+        ASSERT_TRUE(PointerCalibration::bReadFile(strCalibration, clFit, strReason)) << strReason;
+        for (const QPoint& cl : aclCrosses) {
+            EXPECT_LE((clFit.clMap(cl) - cl).manhattanLength(), 2) << strFile(strCalibration);
+        }
+        TouchAlign::CMainWindow clWindow;
+        clWindow.setAttribute(Qt::WA_DontShowOnScreen);
+        clWindow.setWindowState(Qt::WindowNoState);
+        clWindow.setGeometry(0, 0, 640, 480);
+        clWindow.findChild<QLabel*>(QStringLiteral("message"))->setText(TouchAlign::CMainWindow::clCompletedText());
+        QPushButton* pclOk = clWindow.findChild<QPushButton*>(QStringLiteral("ok"));
+        pclOk->show();
+        clWindow.show();
+        const QPoint clOk = pclOk->mapTo(&clWindow, pclOk->rect().center());
+        ASSERT_TRUE(bWaitUntil(
+            [&] {
+                (void)m_pclOperator->bTap(clOk, "touchalign-ok");
+                return clAlign.iWaitForExit(1000) == 0;
+            },
+            30000));
+    }
+
+    // The technician's settings, confirmed with -c.
+    const std::vector<std::pair<std::string, std::string>> astSettings = {
+        {"ID_SWATH_WIDTH", "18.0"},      {"ID_SWM_BOOM_SECTIONS", "6"},  {"ID_SWM_WIDTH_SECT1", "3.0"},
+        {"ID_SWM_WIDTH_SECT2", "3.0"},   {"ID_SWM_WIDTH_SECT3", "3.0"},  {"ID_SWM_WIDTH_SECT4", "3.0"},
+        {"ID_SWM_WIDTH_SECT5", "3.0"},   {"ID_SWM_WIDTH_SECT6", "3.0"},  {"ID_ANTENNA_OFFSET", "0.0"},
+        {"ID_GPS", "ID_GPS_ANY"},        {"ID_SCREENSHOT_EN", "ID_SCREENSHOT_ENABLED"},
+        {"ID_LAST_ACTIVE_VIEW", "4"}, // the field review, where the boundary is recorded
+    };
+    for (const auto& rst : astSettings) {
+        const SChildResult st = stSettingCtl({rst.first + "=" + rst.second});
+        ASSERT_EQ(st.iExitStatus, 0) << rst.first << ": " << st.strErr;
+    }
+    // A choice compared with -c, a number read back with -q.
+    const auto vExpectSettings = [&](bool bWithView) {
+        for (const auto& rst : astSettings) {
+            if (!bWithView && rst.first == "ID_LAST_ACTIVE_VIEW")
+                continue;
+            if (rst.second.rfind("ID_", 0) == 0) {
+                EXPECT_EQ(stSettingCtl({"-c", rst.first, rst.second}).iExitStatus, 0) << rst.first;
+            } else {
+                EXPECT_DOUBLE_EQ(std::atof(stSettingCtl({"-q", rst.first}).strOut.c_str()), std::atof(rst.second.c_str()))
+                    << rst.first;
+            }
+        }
+    };
+    vExpectSettings(true);
+
+    const SChildResult stDaemons = stLaunch(m_clRoot, {}, "daemons");
+    ASSERT_EQ(stDaemons.iExitStatus, 0) << stDaemons.strOut << stDaemons.strErr;
+    CBusRecorder clBus;
+    ASSERT_TRUE(clBus.bConnected());
+
+    // The console last; the seeded job is cleared.
+    m_pclConsole = pclStartConsole(m_clRoot);
+    vAnswerClearJob(0, "clear-job-yes");
+    m_pclOperator->vKeep("started");
+
+    // 3. The boundary: marked in the field review at the start, closed by itself after the lap.
+    vTapBar(COperator::I_LEFT_BAR, 2, 0, "mark-boundary");
+    const auto tDrive = std::chrono::steady_clock::now();
+    ASSERT_TRUE(bDriveTo(2));
+    SJob stBoundary;
+    EXPECT_TRUE(bWaitUntil(
+        [&] {
+            stBoundary = SJob::stLoad("", strJob("boundaries.bnd"));
+            return stBoundary.stRing.ast.size() > 10;
+        },
+        30000));
+    m_pclOperator->vKeep("boundary");
+    ASSERT_GT(stBoundary.stRing.ast.size(), 10u);
+
+    // The realtime view from the menu: A, automatic sections, B.
+    vTapBar(COperator::I_LEFT_BAR, 2, -1, "home");
+    ASSERT_TRUE(m_pclOperator->bTap(COperator::clMenuButton(OrvaneCommon::RealtimeView), "realtime"));
+    ASSERT_TRUE(bDriveTo(3));
+    vTapBar(COperator::I_LEFT_BAR, 2, 1, "mark-a");
+    vTapBar(COperator::I_RIGHT_BAR, 2, -1, "automatic");
+    ASSERT_TRUE(bDriveTo(4));
+    vTapBar(COperator::I_LEFT_BAR, 3, 1, "mark-b");
+
+    // Halfway: the applied file copied, the console killed and started on the job.
+    ASSERT_TRUE(bDriveTo(SystemRun::I_KILL_WAIT));
+    m_pclOperator->vKeep("before-kill");
+    const std::string strBeforeKill = strFile(strJob("applied.rcd"));
+    ASSERT_EQ(::kill(m_pclConsole->iPid(), SIGKILL), 0);
+    EXPECT_EQ(m_pclConsole->iWaitForExit(20000), -1);
+    m_pclConsole = pclStartConsole(m_clRoot);
+    vAnswerClearJob(1, "clear-job-no");
+    m_pclOperator->vKeep("reloaded");
+    ASSERT_TRUE(bDriveTo(SystemRun::I_WAITS + 1));
+    const double dDriveSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - tDrive).count();
+    m_pclOperator->vKeep("finished");
+
+    // 5. The power switch held through boardsim; keywatch signals, the console powers off.
+    const int iOffs = std::atoi(strSimProperty("power.offs").c_str());
+    ASSERT_EQ(CBoardSim::strCommand("set pwrsw.state pressed").rfind("ok", 0), 0u);
+    EXPECT_TRUE(bWaitUntil([&] { return std::filesystem::exists(m_clRoot.strPath("/sim/powerdown.log")); }, 5000));
+    ASSERT_EQ(CBoardSim::strCommand("set pwrsw.state released").rfind("ok", 0), 0u);
+    EXPECT_EQ(m_pclConsole->iWaitForExit(60000), 0) << m_pclConsole->strOutput();
+    EXPECT_EQ(std::atoi(strSimProperty("power.offs").c_str()), iOffs + 1);
+
+    // The power-down: keywatch's record names this console only, the settings read back.
+    const std::string strPowerDown = strFile(m_clRoot.strPath("/sim/powerdown.log"));
+    EXPECT_NE(strPowerDown.find("killall -PWR orvane " + std::to_string(m_pclConsole->iPid())), std::string::npos)
+        << strPowerDown;
+    vExpectSettings(false);
+    EXPECT_EQ(stSettingCtl({"-q", "ID_LAST_ACTIVE_VIEW"}).strOut, "3\n"); // the operator's view
+
+    // The kill: every complete line copied before it is in the job saved at the power-down.
+    const std::string strAfter = strFile(strJob("applied.rcd"));
+    size_t uiMissing = 0;
+    const std::vector<std::string> astrBefore = astrCompleteLines(strBeforeKill);
+    const std::vector<std::string> astrAfter = astrCompleteLines(strAfter);
+    const std::set<std::string> setAfter(astrAfter.begin(), astrAfter.end());
+    for (const std::string& str : astrBefore)
+        uiMissing += setAfter.count(str) == 0 ? 1 : 0;
+    EXPECT_EQ(uiMissing, 0u) << "of " << astrBefore.size() << " lines";
+
+    // The raster from the console's own files.
+    const SJob stJob = SJob::stLoad(strJob("applied.rcd"), strJob("boundaries.bnd"));
+    ASSERT_GT(stJob.stRing.ast.size(), 10u);
+    ASSERT_FALSE(stJob.astStrips.empty());
+    double x0 = 1e12, y0 = 1e12, x1 = -1e12, y1 = -1e12;
+    for (const auto& rst : stJob.astStrips)
+        for (const xy& p : rst.ast)
+            x0 = std::min(x0, p.x - 10), y0 = std::min(y0, p.y - 10), x1 = std::max(x1, p.x + 10),
+            y1 = std::max(y1, p.y + 10);
+    CRaster clRaster(x0, y0, x1, y1);
+    for (const auto& rst : stJob.astStrips)
+        clRaster.vAdd(rst);
+    double dInside = 0, dDouble = 0, dOutside = 0, dFarthest = 0, dApplied = 0;
+    const double dCell = CRaster::D_CELL * CRaster::D_CELL;
+    for (int j = 0; j < clRaster.iHeight(); ++j)
+        for (int i = 0; i < clRaster.iWidth(); ++i) {
+            const int n = clRaster.iCount(i, j);
+            if (n == 0)
+                continue;
+            dApplied += n * dCell;
+            if (stJob.stRing.bInside(clRaster.x(i), clRaster.y(j))) {
+                dInside += dCell;
+                dDouble += n > 1 ? dCell : 0.0;
+            } else {
+                dOutside += dCell;
+                dFarthest = std::max(dFarthest, stJob.stRing.dDistance(clRaster.x(i), clRaster.y(j)));
+            }
+        }
+    const double dField = stJob.stRing.dArea();
+    std::printf("field %.0f m2, applied inside %.0f m2, double %.1f m2, outside %.1f m2 (farthest %.2f m)\n", dField,
+                dInside, dDouble, dOutside, dFarthest);
+    EXPECT_GT(dField, 17000.0);
+    EXPECT_LT(dField, 25000.0);
+    EXPECT_GT(dInside, 0.9 * dField);
+    EXPECT_LT(dDouble, 0.01 * dField);
+    EXPECT_LE(dFarthest, 0.3 + CRaster::D_CELL);
+    EXPECT_LT(dOutside, 0.001 * dField);
+
+    // The bus: steerpost's heading at the fix rate, the masks after the fixes.
+    const auto astHeading = [&] {
+        std::vector<CBusRecorder::SFrame> ast;
+        for (const auto& rst : clBus.astFrames(0x18EFD0C0))
+            if (rst.iLen == 5 && rst.aucData[0] == 0x11)
+                ast.push_back(rst);
+        return ast;
+    }();
+    EXPECT_GT(astHeading.size(), 10u * static_cast<size_t>(dDriveSeconds * 4.0) / 2);
+    std::vector<double> adFixes;
+    {
+        std::ifstream cl(strFixLog);
+        for (double d, dMs; cl >> d >> dMs;)
+            adFixes.push_back(d);
+    }
+    const auto adDelays = [&](const std::vector<CBusRecorder::SFrame>& ast) {
+        std::vector<double> ad;
+        size_t k = 0;
+        for (const double dFix : adFixes) {
+            while (k < ast.size() && dMonotonicOf(ast[k].tArrived) < dFix)
+                ++k;
+            if (k < ast.size() && dMonotonicOf(ast[k].tArrived) - dFix < 1.0)
+                ad.push_back(dMonotonicOf(ast[k].tArrived) - dFix);
+        }
+        return ad;
+    };
+    std::vector<CBusRecorder::SFrame> astMasks;
+    for (const auto& rst : clBus.astFrames(0x18EFFFC0))
+        if (rst.iLen == 4 && rst.aucData[0] == 0x00)
+            astMasks.push_back(rst);
+    const std::vector<double> adMask = adDelays(astMasks), adHeading = adDelays(astHeading);
+    std::printf("fix to mask: median %.1f ms, 99th %.1f ms (%zu); fix to SetHeading: median %.1f ms, 99th %.1f ms "
+                "(%zu)\n",
+                1000 * dPercentile(adMask, 0.5), 1000 * dPercentile(adMask, 0.99), adMask.size(),
+                1000 * dPercentile(adHeading, 0.5), 1000 * dPercentile(adHeading, 0.99), adHeading.size());
+    EXPECT_FALSE(adMask.empty());
+    EXPECT_FALSE(adHeading.empty());
+    (void)dMonotonicNow;
+    std::printf("wall %.1f s\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count());
+    (void)s_pclFrame;
+}
+
+} // namespace
