@@ -7,6 +7,7 @@
 // is measured comes from the console's own files and the bus.
 #include "BoardRecord.h"
 #include "BoardRoot.h"
+#include "ConsoleSounds.h"
 #include "FieldPlan.h"
 #include "JobData.h"
 #include "Operator.h"
@@ -40,9 +41,18 @@
 #include <set>
 #include <sstream>
 
+// The console's images and style sheets, for the widgets laid out here
+// (outside any namespace, as the resource's initialiser is declared).
+static bool bInitResources()
+{
+    Q_INIT_RESOURCE(orvane);
+    return true;
+}
+
 namespace {
 
 using namespace TestSupport;
+
 
 const ::testing::Environment* const s_pclFrame = ::testing::AddGlobalTestEnvironment(new CUtmFrame(50.0, 8.5));
 
@@ -276,20 +286,43 @@ protected:
         ASSERT_TRUE(bFixesPass(5));
     }
 
-    // Answers the clear-job question until the console has started.
+    // Answers the clear-job question once it shows (Yes is followed by a
+    // notice to confirm), then waits for the start-up and its splash to end.
     void vAnswerClearJob(int iAnswer, const std::string& strWhat)
     {
         const QPoint cl = COperator::clQueryAnswer(
             QStringLiteral("Would you like to clear the job data and begin a new job?"),
             {QStringLiteral("Yes"), QStringLiteral("No")}, iAnswer);
-        bool bStarted = false;
-        for (int i = 0; i < 30 && !bStarted; ++i) {
-            bStarted = m_pclConsole->bWaitForOutput(S_STARTED, 2000);
-            if (!bStarted) {
-                ASSERT_TRUE(m_pclOperator->bTap(cl, strWhat));
-            }
+        const QPoint clOk =
+            COperator::clQueryAnswer(QStringLiteral("All job data cleared."), {QStringLiteral("Ok")}, 0);
+        const size_t uiSoundsFrom = astSoundRequests().size();
+        const QImage clBlank = m_pclOperator->clGrab();
+        ASSERT_TRUE(bWaitUntil([&] { return m_pclOperator->clGrab() != clBlank; }, I_START_MS));
+        for (int i = 0; i < 20 && !m_pclConsole->bWaitForOutput(S_STARTED, 3000); ++i) {
+            const QImage clBefore = m_pclOperator->clGrab();
+            ASSERT_TRUE(m_pclOperator->bTap(iAnswer == 0 && i % 2 == 1 ? clOk : cl, strWhat));
+            (void)bWaitUntil([&] { return m_pclOperator->clGrab() != clBefore; }, 3000);
         }
-        ASSERT_TRUE(bStarted || m_pclConsole->bWaitForOutput(S_STARTED, I_START_MS)) << m_pclConsole->strOutput();
+        ASSERT_TRUE(m_pclConsole->bWaitForOutput(S_STARTED, I_START_MS)) << m_pclConsole->strOutput();
+        const QImage clSplash = m_pclOperator->vKeep("started");
+        EXPECT_TRUE(bWaitUntil([&] { return m_pclOperator->clGrab() != clSplash; }, 30000));
+        // The first acceptable fix: the quality popup's tone (the buttons that need GPS are enabled).
+        EXPECT_TRUE(bWaitUntil(
+            [&] {
+                for (const SSoundRequest& st : astSoundRequests(uiSoundsFrom))
+                    if (st.iId == 6 && st.strWhat == "play")
+                        return true;
+                return false;
+            },
+            I_START_MS));
+    }
+
+    // The view menu from a run screen's home button, then that view.
+    void vOpenView(OrvaneCommon::EViews eView, const std::string& strWhat)
+    {
+        vTapBar(COperator::I_LEFT_BAR, 2, -1, strWhat + "-home");
+        ASSERT_TRUE(m_pclOperator->bTap(COperator::clMenuButton(eView), strWhat));
+        ASSERT_TRUE(bFixesPass(10));
     }
 
     std::string strJob(const char* pcFile) const
@@ -330,6 +363,7 @@ TEST_F(CFieldRun, TechnicianOperatorKillAndPowerDown)
     static char s_acName[] = "test_system_FieldRun";
     static char* s_apcArgv[] = {s_acName, nullptr};
     QApplication clApp(s_iArgc, s_apcArgv);
+    ASSERT_TRUE(bInitResources());
     GuiHelpers::vSetScreenType(GuiHelpers::Vga);
     GuiHelpers::bSetApplicationStyleSheet(clApp);
     m_pclOperator = std::make_unique<COperator>(stDisplay.strDisplay, stDisplay.strAuthority,
@@ -410,7 +444,7 @@ TEST_F(CFieldRun, TechnicianOperatorKillAndPowerDown)
     // The console last; the seeded job is cleared.
     m_pclConsole = pclStartConsole(m_clRoot);
     vAnswerClearJob(0, "clear-job-yes");
-    m_pclOperator->vKeep("started");
+    vOpenView(OrvaneCommon::FieldReviewView, "field-review");
 
     // 3. The boundary: marked in the field review at the start, closed by itself after the lap.
     vTapBar(COperator::I_LEFT_BAR, 2, 0, "mark-boundary");
@@ -427,8 +461,7 @@ TEST_F(CFieldRun, TechnicianOperatorKillAndPowerDown)
     ASSERT_GT(stBoundary.stRing.ast.size(), 10u);
 
     // The realtime view from the menu: A, automatic sections, B.
-    vTapBar(COperator::I_LEFT_BAR, 2, -1, "home");
-    ASSERT_TRUE(m_pclOperator->bTap(COperator::clMenuButton(OrvaneCommon::RealtimeView), "realtime"));
+    vOpenView(OrvaneCommon::RealtimeView, "realtime");
     ASSERT_TRUE(bDriveTo(3));
     vTapBar(COperator::I_LEFT_BAR, 2, 1, "mark-a");
     vTapBar(COperator::I_RIGHT_BAR, 2, -1, "automatic");
@@ -443,7 +476,6 @@ TEST_F(CFieldRun, TechnicianOperatorKillAndPowerDown)
     EXPECT_EQ(m_pclConsole->iWaitForExit(20000), -1);
     m_pclConsole = pclStartConsole(m_clRoot);
     vAnswerClearJob(1, "clear-job-no");
-    m_pclOperator->vKeep("reloaded");
     ASSERT_TRUE(bDriveTo(SystemRun::I_WAITS + 1));
     const double dDriveSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - tDrive).count();
     m_pclOperator->vKeep("finished");
