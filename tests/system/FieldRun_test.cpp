@@ -212,6 +212,30 @@ private:
     std::vector<uint8_t> m_auc;
 };
 
+// The raster as a picture (1 px a cell, north up: none grey, once blue,
+// more red), the boundary in black, and the job files beside it.
+void vKeepJob(const CRaster& rclRaster, const SJob& rstJob, const std::string& strApplied,
+              const std::string& strBoundaries)
+{
+    QImage cl(rclRaster.iWidth(), rclRaster.iHeight(), QImage::Format_RGB32);
+    for (int j = 0; j < rclRaster.iHeight(); ++j)
+        for (int i = 0; i < rclRaster.iWidth(); ++i) {
+            const int n = rclRaster.iCount(i, j);
+            cl.setPixel(i, rclRaster.iHeight() - 1 - j, n == 0 ? qRgb(200, 200, 200) : n == 1 ? qRgb(0, 0, 255) : qRgb(255, 0, 0));
+        }
+    for (const xy& p : rstJob.stRing.ast) {
+        const int i = static_cast<int>((p.x - rclRaster.x(0)) / CRaster::D_CELL), j = static_cast<int>((p.y - rclRaster.y(0)) / CRaster::D_CELL);
+        if (i >= 0 && i < cl.width() && j >= 0 && j < cl.height())
+            cl.setPixel(i, cl.height() - 1 - j, qRgb(0, 0, 0));
+    }
+    const QString clDir = clPicturesDir();
+    cl.scaled(cl.width() / 4, cl.height() / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .save(clDir + QStringLiteral("/raster.png"));
+    std::filesystem::copy_file(strApplied, clDir.toStdString() + "/applied.rcd", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(strBoundaries, clDir.toStdString() + "/boundaries.bnd",
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
 // Complete lines of a job file (the last one only when it ends in a newline).
 std::vector<std::string> astrCompleteLines(const std::string& strBytes)
 {
@@ -244,6 +268,35 @@ double dMonotonicNow()
 double dMonotonicOf(std::chrono::steady_clock::time_point t)
 {
     return std::chrono::duration<double>(t.time_since_epoch()).count();
+}
+
+// The sections of the last mask the console sent the cable ("00 m0 m1 m2"), ~0 for none.
+uint32_t uiLastMask(const CBusRecorder& rclBus)
+{
+    uint32_t ui = ~0u;
+    for (const auto& rst : rclBus.astFrames(0x18EFFFC0))
+        if (rst.iLen == 4 && rst.aucData[0] == 0x00)
+            ui = rst.aucData[1] | rst.aucData[2] << 8 | rst.aucData[3] << 16;
+    return ui;
+}
+
+// steerpost's value of a frame: (value + 32128) x 128, big-endian after the code.
+double dSteerValue(const CBusRecorder::SFrame& rst)
+{
+    const uint32_t ui = static_cast<uint32_t>(rst.aucData[1]) << 24 | rst.aucData[2] << 16 | rst.aucData[3] << 8 |
+                        rst.aucData[4];
+    return ui / 128.0 - 32128.0;
+}
+
+// The cable's mask commands modulesim took, in order ("cable 00m0m1m2 <ms>").
+std::vector<std::string> astrCableMasks(const std::string& strLog)
+{
+    std::vector<std::string> astr;
+    std::ifstream cl(strLog);
+    for (std::string strWho, strHex, strMs; cl >> strWho >> strHex >> strMs;)
+        if (strWho == "cable" && strHex.size() == 8 && strHex.rfind("00", 0) == 0)
+            astr.push_back(strHex);
+    return astr;
 }
 
 class CFieldRun : public ::testing::Test {
@@ -414,7 +467,11 @@ TEST_F(CFieldRun, TechnicianOperatorKillAndPowerDown)
         {"ID_SWATH_WIDTH", "18.0"},      {"ID_SWM_BOOM_SECTIONS", "6"},  {"ID_SWM_WIDTH_SECT1", "3.0"},
         {"ID_SWM_WIDTH_SECT2", "3.0"},   {"ID_SWM_WIDTH_SECT3", "3.0"},  {"ID_SWM_WIDTH_SECT4", "3.0"},
         {"ID_SWM_WIDTH_SECT5", "3.0"},   {"ID_SWM_WIDTH_SECT6", "3.0"},  {"ID_ANTENNA_OFFSET", "0.0"},
-        {"ID_GPS", "ID_GPS_ANY"},        {"ID_SCREENSHOT_EN", "ID_SCREENSHOT_ENABLED"},
+        {"ID_GPS", "ID_GPS_ANY"},
+        // The cable's valves switch at once: no travel times to lead by.
+        {"ID_SWM_DELAY_ON_TIME", "0.0"}, {"ID_SWM_DELAY_OFF_TIME", "0.0"},
+        // A section goes off as soon as one of its ends leaves the field.
+        {"ID_SWM_OVERLAP", "ID_OVERLAP_0"},        {"ID_SCREENSHOT_EN", "ID_SCREENSHOT_ENABLED"},
         {"ID_LAST_ACTIVE_VIEW", "4"}, // the field review, where the boundary is recorded
     };
     for (const auto& rst : astSettings) {
@@ -465,32 +522,44 @@ TEST_F(CFieldRun, TechnicianOperatorKillAndPowerDown)
     ASSERT_TRUE(bDriveTo(3));
     vTapBar(COperator::I_LEFT_BAR, 2, 1, "mark-a");
     vTapBar(COperator::I_RIGHT_BAR, 2, -1, "automatic");
+    const auto tFirstPass = std::chrono::steady_clock::now();
     ASSERT_TRUE(bDriveTo(4));
+    const auto tFirstPassEnd = std::chrono::steady_clock::now();
+    const uint32_t uiMaskAtTop = uiLastMask(clBus);
     vTapBar(COperator::I_LEFT_BAR, 3, 1, "mark-b");
 
     // Halfway: the applied file copied, the console killed and started on the job.
     ASSERT_TRUE(bDriveTo(SystemRun::I_KILL_WAIT));
     m_pclOperator->vKeep("before-kill");
+    const uint32_t uiMaskAtHalfway = uiLastMask(clBus);
     const std::string strBeforeKill = strFile(strJob("applied.rcd"));
+    const double dKilled = dMonotonicNow();
     ASSERT_EQ(::kill(m_pclConsole->iPid(), SIGKILL), 0);
     EXPECT_EQ(m_pclConsole->iWaitForExit(20000), -1);
     m_pclConsole = pclStartConsole(m_clRoot);
     vAnswerClearJob(1, "clear-job-no");
+    // The view on show is noted at a power-down only: the killed console starts in the stored one.
+    vOpenView(OrvaneCommon::RealtimeView, "realtime-again");
+    // A console started afresh controls its sections by hand.
+    vTapBar(COperator::I_RIGHT_BAR, 2, -1, "automatic-again");
+    const double dRestarted = dMonotonicNow();
     ASSERT_TRUE(bDriveTo(SystemRun::I_WAITS + 1));
     const double dDriveSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - tDrive).count();
     m_pclOperator->vKeep("finished");
+    const uint32_t uiMaskAtEnd = uiLastMask(clBus);
 
     // 5. The power switch held through boardsim; keywatch signals, the console powers off.
     const int iOffs = std::atoi(strSimProperty("power.offs").c_str());
     ASSERT_EQ(CBoardSim::strCommand("set pwrsw.state pressed").rfind("ok", 0), 0u);
     EXPECT_TRUE(bWaitUntil([&] { return std::filesystem::exists(m_clRoot.strPath("/sim/powerdown.log")); }, 5000));
     ASSERT_EQ(CBoardSim::strCommand("set pwrsw.state released").rfind("ok", 0), 0u);
+    const pid_t iConsolePid = m_pclConsole->iPid();
     EXPECT_EQ(m_pclConsole->iWaitForExit(60000), 0) << m_pclConsole->strOutput();
     EXPECT_EQ(std::atoi(strSimProperty("power.offs").c_str()), iOffs + 1);
 
     // The power-down: keywatch's record names this console only, the settings read back.
     const std::string strPowerDown = strFile(m_clRoot.strPath("/sim/powerdown.log"));
-    EXPECT_NE(strPowerDown.find("killall -PWR orvane " + std::to_string(m_pclConsole->iPid())), std::string::npos)
+    EXPECT_NE(strPowerDown.find("killall -PWR orvane " + std::to_string(iConsolePid) + "\n"), std::string::npos)
         << strPowerDown;
     vExpectSettings(false);
     EXPECT_EQ(stSettingCtl({"-q", "ID_LAST_ACTIVE_VIEW"}).strOut, "3\n"); // the operator's view
@@ -534,6 +603,7 @@ TEST_F(CFieldRun, TechnicianOperatorKillAndPowerDown)
             }
         }
     const double dField = stJob.stRing.dArea();
+    vKeepJob(clRaster, stJob, strJob("applied.rcd"), strJob("boundaries.bnd"));
     std::printf("field %.0f m2, applied inside %.0f m2, double %.1f m2, outside %.1f m2 (farthest %.2f m)\n", dField,
                 dInside, dDouble, dOutside, dFarthest);
     EXPECT_GT(dField, 17000.0);
@@ -562,6 +632,9 @@ TEST_F(CFieldRun, TechnicianOperatorKillAndPowerDown)
         std::vector<double> ad;
         size_t k = 0;
         for (const double dFix : adFixes) {
+            if (dFix < dMonotonicOf(tDrive) || (dFix >= dKilled && dFix < dRestarted))
+                continue; // before the drive, or no console
+
             while (k < ast.size() && dMonotonicOf(ast[k].tArrived) < dFix)
                 ++k;
             if (k < ast.size() && dMonotonicOf(ast[k].tArrived) - dFix < 1.0)
@@ -580,7 +653,68 @@ TEST_F(CFieldRun, TechnicianOperatorKillAndPowerDown)
                 1000 * dPercentile(adHeading, 0.5), 1000 * dPercentile(adHeading, 0.99), adHeading.size());
     EXPECT_FALSE(adMask.empty());
     EXPECT_FALSE(adHeading.empty());
-    (void)dMonotonicNow;
+    // All sections off where the boom stands outside: past the top after
+    // the first pass and at halfway, past the south edge at the end.
+    EXPECT_EQ(uiMaskAtTop, 0u);
+    EXPECT_EQ(uiMaskAtHalfway, 0u);
+    EXPECT_EQ(uiMaskAtEnd, 0u);
+    // modulesim took every mask the console sent, in order.
+    std::vector<std::string> astrSent;
+    for (const auto& rst : astMasks) {
+        char ac[16];
+        std::snprintf(ac, sizeof ac, "%02X%02X%02X%02X", rst.aucData[0], rst.aucData[1], rst.aucData[2],
+                      rst.aucData[3]);
+        astrSent.push_back(ac);
+    }
+    std::vector<std::string> astrTaken = astrCableMasks(m_clRoot.strPath("/sim/modulesim.log"));
+    for (std::string& str : astrTaken)
+        std::transform(str.begin(), str.end(), str.begin(), ::toupper);
+    EXPECT_EQ(astrTaken.size(), astrSent.size());
+    EXPECT_TRUE(std::equal(astrSent.begin(), astrSent.end(), astrTaken.end() - std::min(astrTaken.size(), astrSent.size())));
+
+    // steerpost: the three frames each fix, and the first pass's heading north within 2 degrees.
+    size_t uiVelocity = 0, uiAcceleration = 0, uiOnPass = 0;
+    double dWorst = 0;
+    for (const auto& rst : clBus.astFrames(0x18EFD0C0)) {
+        if (rst.iLen != 5)
+            continue;
+        uiVelocity += rst.aucData[0] == 0x10 ? 1 : 0;
+        uiAcceleration += rst.aucData[0] == 0x12 ? 1 : 0;
+        if (rst.aucData[0] == 0x11 && rst.tArrived > tFirstPass + std::chrono::seconds(1) && rst.tArrived < tFirstPassEnd) {
+            double d = std::fmod(dSteerValue(rst) * 180.0 / M_PI + 540.0, 360.0) - 180.0;
+            dWorst = std::max(dWorst, std::fabs(d));
+            ++uiOnPass;
+        }
+    }
+    EXPECT_EQ(uiVelocity, astHeading.size());
+    EXPECT_EQ(uiAcceleration, astHeading.size());
+    EXPECT_GT(uiOnPass, 100u);
+    EXPECT_LT(dWorst, 2.0);
+    std::printf("steerpost: %zu headings, first pass %zu, worst %.2f deg\n", astHeading.size(), uiOnPass, dWorst);
+
+    // speedcast: about every 100 ms of wall time, the drive's speed on the first pass, the path's length.
+    std::vector<CBusRecorder::SFrame> astSpeed;
+    for (const auto& rst : clBus.astFrames(0x18EFFFC0))
+        if (rst.iLen == 7 && rst.aucData[0] == 10)
+            astSpeed.push_back(rst);
+    ASSERT_GT(astSpeed.size(), 100u);
+    std::vector<double> adGaps, adSpeeds;
+    for (size_t i = 1; i < astSpeed.size(); ++i) {
+        adGaps.push_back(std::chrono::duration<double>(astSpeed[i].tArrived - astSpeed[i - 1].tArrived).count());
+        if (astSpeed[i].tArrived > tFirstPass + std::chrono::seconds(1) && astSpeed[i].tArrived < tFirstPassEnd)
+            adSpeeds.push_back((astSpeed[i].aucData[1] | astSpeed[i].aucData[2] << 8) / 1000.0);
+    }
+    const CBusRecorder::SFrame& rstLast = astSpeed.back();
+    const double dDistance =
+        (rstLast.aucData[3] | rstLast.aucData[4] << 8 | rstLast.aucData[5] << 16 |
+         static_cast<uint32_t>(rstLast.aucData[6]) << 24) / 1000.0;
+    std::printf("speedcast: gap median %.0f ms, 99th %.0f ms; speed %.2f m/s; distance %.1f m of %.1f m\n",
+                1000 * dPercentile(adGaps, 0.5), 1000 * dPercentile(adGaps, 0.99), dPercentile(adSpeeds, 0.5),
+                dDistance, clPlan.dLength());
+    EXPECT_NEAR(dPercentile(adGaps, 0.5), 0.1, 0.01);
+    EXPECT_NEAR(dPercentile(adSpeeds, 0.5), 12.0 / 3.6, 0.05);
+    EXPECT_NEAR(dDistance, clPlan.dLength(), 0.02 * clPlan.dLength());
+
     std::printf("wall %.1f s\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count());
     (void)s_pclFrame;
 }
