@@ -11,6 +11,7 @@
 
 #include "Process.h"
 
+#include "console/MainWindow.h"
 #include "console/RunScreenParts.h"
 #include "console/TouchScreenCalibration.h"
 #include "console/ViewSwitcher.h"
@@ -20,6 +21,11 @@
 #include "guikit/IdPushButton.h"
 #include "guikit/OrvanePushButton.h"
 #include "guikit/PopupQuery.h"
+#include "guikit/TabbedButtonBarWidget.h"
+#include "guikit/HomeButtonsWidget.h"
+#include "guikit/ViewChrome.h"
+#include "jobs/JobGui.h"
+#include "jobs/JobReportsGui.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -28,6 +34,7 @@
 #include <QPixmap>
 #include <QQueue>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QString>
 #include <QWidget>
 
@@ -146,6 +153,39 @@ public:
         pclQuery->move((clScreen.width() - pclQuery->width()) / 2, (clScreen.height() - pclQuery->height()) / 2);
         clScreen.show();
         const CIdPushButton* pcl = pclQuery->pclGetFormWidget()->pclGetButton(iIndex);
+        return pcl->mapTo(&clScreen, pcl->rect().center());
+    }
+
+    // The console's screenshot button (the screen area fills the display).
+    static QPoint clScreenShotButton() { return CMainWindow::clScreenShotButtonRect(QPoint(0, 0)).center(); }
+
+    // A page's tab on the job view's bar along the top.
+    static QPoint clJobTab(OrvaneCommon::EJobPages ePage)
+    {
+        QWidget clScreen;
+        vUnseen(clScreen);
+        auto* pclBar = new CJobButtonBar(&clScreen);
+        pclBar->setGeometry(0, 0, clScreen.width(), ViewChrome::iTabBarHeight());
+        clScreen.show();
+        pclBar->layout()->activate();
+        const COrvanePushButton* pcl = pclBar->pclGetTabBar()->pclGetButton(ePage);
+        return pcl->mapTo(&clScreen, pcl->rect().center());
+    }
+
+    // An entry's button on the job view's reports page, below the tab bar.
+    static QPoint clReportsButton(int iButton)
+    {
+        QWidget clScreen;
+        vUnseen(clScreen);
+        auto* pclStack = new QStackedWidget(&clScreen);
+        pclStack->setGeometry(
+            QRect(QPoint(0, ViewChrome::iTabBarHeight()), QPoint(clScreen.width() - 1, clScreen.height() - 1)));
+        auto* pclPage = new JobReportsGui::CJobReportsGui(pclStack);
+        pclStack->addWidget(pclPage);
+        pclStack->setCurrentWidget(pclPage);
+        clScreen.show();
+        pclPage->layout()->activate();
+        const COrvanePushButton* pcl = pclPage->pclGetButtons()->pclGetButton(iButton);
         return pcl->mapTo(&clScreen, pcl->rect().center());
     }
 

@@ -38,6 +38,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -268,6 +269,27 @@ double dMonotonicNow()
 double dMonotonicOf(std::chrono::steady_clock::time_point t)
 {
     return std::chrono::duration<double>(t.time_since_epoch()).count();
+}
+
+// The one dated report folder on the stick, Reports/yyyy_MMM_dd[-n]; "" without.
+std::string strReportFolder(const std::string& strStick)
+{
+    const std::string strReports = strStick + "/Reports";
+    std::error_code ec;
+    std::string strFound;
+    int n = 0;
+    for (const auto& rclEntry : std::filesystem::directory_iterator(strReports, ec)) {
+        strFound = rclEntry.path().string();
+        ++n;
+    }
+    return n == 1 ? strFound : std::string();
+}
+
+// One number ogrinfo prints for a field of a query: "name (Real) = value".
+double dOgrValue(const std::string& strOut, const std::string& strField)
+{
+    const size_t uiAt = strOut.find(strField + " (Real) = ");
+    return uiAt == std::string::npos ? -1.0 : std::atof(strOut.c_str() + uiAt + strField.size() + 10);
 }
 
 // The sections of the last mask the console sent the cable ("00 m0 m1 m2"), ~0 for none.
@@ -548,6 +570,34 @@ TEST_F(CFieldRun, TechnicianOperatorKillAndPowerDown)
     m_pclOperator->vKeep("finished");
     const uint32_t uiMaskAtEnd = uiLastMask(clBus);
 
+    // 4. The reports onto the stick through the job view's save-all, then one screenshot.
+    vOpenView(OrvaneCommon::JobView, "job-view");
+    ASSERT_TRUE(m_pclOperator->bTap(COperator::clJobTab(OrvaneCommon::ReportsPage), "reports"));
+    ASSERT_TRUE(bFixesPass(10));
+    ASSERT_TRUE(m_pclOperator->bTap(COperator::clReportsButton(JobReportsGui::CJobReportsGui::SaveAllButton),
+                                    "save-all"));
+    const QImage clAsked = m_pclOperator->clGrab();
+    ASSERT_TRUE(bWaitUntil([&] { return m_pclOperator->clGrab() != clAsked; }, 20000));
+    ASSERT_TRUE(m_pclOperator->bTap(COperator::clQueryAnswer(QStringLiteral("Save all data to thumb drive?"),
+                                                             {QStringLiteral("Yes"), QStringLiteral("No")},
+                                                             JobReportsGui::CJobReportsGui::I_YES),
+                                    "save-all-yes"));
+    const std::string strStick = m_clRoot.strPath("/media/sda1");
+    std::string strReports;
+    EXPECT_TRUE(bWaitUntil(
+        [&] {
+            strReports = strReportFolder(strStick);
+            for (const char* pc : {"report.pdf", "report.kml", "report_region.shp"})
+                if (strReports.empty() || !std::filesystem::is_regular_file(strReports + "/" + pc))
+                    return false;
+            return true;
+        },
+        60000))
+        << strReports;
+    m_pclOperator->vKeep("saved");
+    ASSERT_TRUE(m_pclOperator->bTap(COperator::clScreenShotButton(), "screenshot"));
+    EXPECT_TRUE(bWaitUntil([&] { return std::filesystem::exists(strStick + "/shot001.png"); }, 20000));
+
     // 5. The power switch held through boardsim; keywatch signals, the console powers off.
     const int iOffs = std::atoi(strSimProperty("power.offs").c_str());
     ASSERT_EQ(CBoardSim::strCommand("set pwrsw.state pressed").rfind("ok", 0), 0u);
@@ -587,6 +637,8 @@ TEST_F(CFieldRun, TechnicianOperatorKillAndPowerDown)
     for (const auto& rst : stJob.astStrips)
         clRaster.vAdd(rst);
     double dInside = 0, dDouble = 0, dOutside = 0, dFarthest = 0, dApplied = 0;
+    int iFar = 0; // cells farther out than the strip may go
+    xy stFarthest(0, 0);
     const double dCell = CRaster::D_CELL * CRaster::D_CELL;
     for (int j = 0; j < clRaster.iHeight(); ++j)
         for (int i = 0; i < clRaster.iWidth(); ++i) {
@@ -599,10 +651,19 @@ TEST_F(CFieldRun, TechnicianOperatorKillAndPowerDown)
                 dDouble += n > 1 ? dCell : 0.0;
             } else {
                 dOutside += dCell;
-                dFarthest = std::max(dFarthest, stJob.stRing.dDistance(clRaster.x(i), clRaster.y(j)));
+                const double d = stJob.stRing.dDistance(clRaster.x(i), clRaster.y(j));
+                if (d > 0.3 + CRaster::D_CELL) {
+                    ++iFar;
+                    if (d > dFarthest)
+                        stFarthest = xy(clRaster.x(i), clRaster.y(j));
+                }
+                dFarthest = std::max(dFarthest, d);
             }
         }
     const double dField = stJob.stRing.dArea();
+    const CPosition clStart(stJob.stRing.ast.front().x, stJob.stRing.ast.front().y, -1, -1);
+    std::printf("cells beyond 0.3 m: %d, the farthest %.1f m east, %.1f m north of the ring's first point\n", iFar,
+                stFarthest.x - clStart.dEasting, stFarthest.y - clStart.dNorthing);
     vKeepJob(clRaster, stJob, strJob("applied.rcd"), strJob("boundaries.bnd"));
     std::printf("field %.0f m2, applied inside %.0f m2, double %.1f m2, outside %.1f m2 (farthest %.2f m)\n", dField,
                 dInside, dDouble, dOutside, dFarthest);
@@ -686,8 +747,9 @@ TEST_F(CFieldRun, TechnicianOperatorKillAndPowerDown)
             ++uiOnPass;
         }
     }
-    EXPECT_EQ(uiVelocity, astHeading.size());
-    EXPECT_EQ(uiAcceleration, astHeading.size());
+    // Sets in full, but for one cut at each end of the recording.
+    EXPECT_LE(std::max(uiVelocity, astHeading.size()) - std::min(uiVelocity, astHeading.size()), 2u);
+    EXPECT_LE(std::max(uiAcceleration, astHeading.size()) - std::min(uiAcceleration, astHeading.size()), 2u);
     EXPECT_GT(uiOnPass, 100u);
     EXPECT_LT(dWorst, 2.0);
     std::printf("steerpost: %zu headings, first pass %zu, worst %.2f deg\n", astHeading.size(), uiOnPass, dWorst);
@@ -714,6 +776,41 @@ TEST_F(CFieldRun, TechnicianOperatorKillAndPowerDown)
     EXPECT_NEAR(dPercentile(adGaps, 0.5), 0.1, 0.01);
     EXPECT_NEAR(dPercentile(adSpeeds, 0.5), 12.0 / 3.6, 0.05);
     EXPECT_NEAR(dDistance, clPlan.dLength(), 0.02 * clPlan.dLength());
+
+    // The reports: the dated folder, what ogrinfo reads, and the PDF's text.
+    const std::string strFolderName = std::filesystem::path(strReports).filename().string();
+    EXPECT_TRUE(std::regex_match(strFolderName, std::regex("[0-9]{4}_[A-Z][a-z]{2}_[0-9]{2}(-[0-9]+)?")))
+        << strFolderName;
+    std::vector<std::string> astrLayers;
+    for (const auto& rclEntry : std::filesystem::directory_iterator(strReports))
+        if (rclEntry.path().extension() == ".shp" || rclEntry.path().extension() == ".kml")
+            astrLayers.push_back(rclEntry.path().string());
+    EXPECT_GE(astrLayers.size(), 2u);
+    for (const std::string& str : astrLayers) {
+        const SChildResult st = stRunProgram("/usr/bin/ogrinfo", {"-ro", "-al", "-so", str});
+        EXPECT_EQ(st.iExitStatus, 0) << str << st.strErr;
+        EXPECT_NE(st.strOut.find("Feature Count: "), std::string::npos) << st.strOut;
+        EXPECT_TRUE(st.strOut.find("GEOGCS") != std::string::npos || st.strOut.find("GEOGCRS") != std::string::npos)
+            << str << ": " << st.strOut.substr(0, 1500);
+    }
+    const SChildResult stRegion = stRunProgram(
+        "/usr/bin/ogrinfo", {"-ro", "-dialect", "SQLite", "-sql",
+                             "SELECT SUM(ST_Area(ST_Transform(geometry, 32632))) AS utm_area FROM report_region",
+                             strReports + "/report_region.shp"});
+    const SChildResult stKmlBoundary = stRunProgram(
+        "/usr/bin/ogrinfo",
+        {"-ro", "-dialect", "SQLite", "-sql",
+         "SELECT ST_Area(ST_Transform(ST_MakePolygon(ST_ExteriorRing(geometry)), 32632)) AS utm_area FROM Field "
+         "WHERE Name = 'boundary'",
+         strReports + "/report.kml"});
+    const double dRegion = dOgrValue(stRegion.strOut, "utm_area"), dKmlField = dOgrValue(stKmlBoundary.strOut, "utm_area");
+    std::printf("reports: region %.0f m2 (raster, counted with multiplicity, %.0f m2), KML boundary %.0f m2\n", dRegion,
+                dApplied, dKmlField);
+    EXPECT_NEAR(dRegion, dApplied, 0.01 * dApplied) << stRegion.strOut << stRegion.strErr;
+    EXPECT_NEAR(dKmlField, dField, 0.005 * dField) << stKmlBoundary.strOut << stKmlBoundary.strErr;
+    const SChildResult stPdf = stRunProgram("/usr/bin/pdftotext", {strReports + "/report.pdf", "-"});
+    EXPECT_EQ(stPdf.iExitStatus, 0) << stPdf.strErr;
+    std::printf("report text:\n%s\n", stPdf.strOut.substr(0, 1500).c_str());
 
     std::printf("wall %.1f s\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count());
     (void)s_pclFrame;
