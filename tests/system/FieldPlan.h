@@ -10,6 +10,9 @@
 //   3 at the first pass's start (A, automatic sections),
 //   4 at its end (B),
 //   5 at the end of the passes' half (the kill).
+// The short form (a sanitizer tree): no boundary, one pass of 100 m with
+// the waits 3 (A, automatic sections), 4 (B) and 5 (the kill) on it, 60 m
+// and 80 m from its start; waits 1 and 2 at the start.
 #pragma once
 
 #include "DrivePath.h"
@@ -27,12 +30,25 @@ constexpr double D_EAST_SOUTH = 36.0;  // where the angled edge meets the easter
 constexpr double D_CORNER = 4.0;       // radius of the lap's corners
 constexpr double D_RUN_OUT = 25.0;     // past the top edge
 constexpr int I_WAITS = 5, I_KILL_WAIT = 5;
+constexpr double D_SHORT_PASS = 100.0;
 
 class CFieldPlan {
 public:
-    CFieldPlan() : m_clPath(xy(0.0, 0.0), 0.0)
+    explicit CFieldPlan(bool bShort = false) : m_clPath(xy(0.0, 0.0), 0.0)
     {
         m_cl << "start 50.0 8.5\nbearing 0\n";
+        if (bShort) {
+            vWait();
+            vWait();
+            vStraight(5.0);
+            vWait();
+            vStraight(60.0);
+            vWait();
+            vStraight(20.0);
+            vWait();
+            vStraight(D_SHORT_PASS - 80.0);
+            return;
+        }
         const double dEast = D_BOOM * (I_PASSES - 1);
         const double dAngled = std::atan2(dEast, D_EAST_SOUTH); // the turn from south onto the angled edge
         const double dTangent = D_CORNER * std::tan(dAngled / 2.0);
