@@ -51,8 +51,7 @@ const char S_SPEEDUP[] = "2";
 constexpr bool bShort = false;
 const char S_SPEEDUP[] = "4";
 #endif
-// km/h: a fix's step (0.28 m at 10 Hz) stays inside the 0.3 m a section may run on.
-const char S_SPEED[] = "10";
+const char S_SPEED[] = "12"; // km/h
 
 // The console's images and style sheets, for the widgets laid out here
 // (outside any namespace, as the resource's initialiser is declared).
@@ -952,7 +951,7 @@ TEST_F(CFieldRun, TechnicianOperatorKillAndPowerDown)
         EXPECT_NE(stPdf.strOut.find("Job ID:"), std::string::npos) << stPdf.strOut;
         std::smatch clArea;
         const std::string strPdfText = stPdf.strOut;
-        ASSERT_TRUE(std::regex_search(strPdfText, clArea, std::regex(R"(Area of Field: ([0-9]+)\.([0-9]+) (ac|ha))")))
+        ASSERT_TRUE(std::regex_search(strPdfText, clArea, std::regex(R"(Area of Field: ([0-9]+)\.([0-9]+) \((ac|ha)\))")))
             << strPdfText;
         const double dShown = std::stod(clArea[1].str() + "." + clArea[2].str());
         const double dCounter = std::atof(stSettingCtl({"-q", "ID_AREA_COUNTER1"}).strOut.c_str()) /

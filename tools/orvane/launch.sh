@@ -226,19 +226,7 @@ daemons() {
 field() {
   board
   daemons
-  local pid status interrupted=0
-  env -u DISPLAY -u QT_QPA_PLATFORM setsid "$build/tools/orvane/orvane" "$@" &
-  pid=$!
-  trap 'interrupted=1; kill -HUP "$pid" 2>/dev/null || true' INT TERM
-  while :; do
-    interrupted=0
-    status=0
-    wait "$pid" || status=$?
-    [ "$interrupted" = 1 ] || break
-  done
-  trap - INT TERM
-  down
-  exit "$status"
+  console_session env -u DISPLAY -u QT_QPA_PLATFORM "$build/tools/orvane/orvane" "$@"
 }
 
 console() {
@@ -270,8 +258,14 @@ private_display() {
 run() {
   up
   [ -n "$display" ] || private_display
+  console_session env DISPLAY="$display" "$build/tools/orvane/orvane" "$@"
+}
+
+# The console (the command runs it in place) in a session of its own until
+# it ends; Ctrl-C or SIGTERM sends it SIGHUP first. Then down, with its status.
+console_session() { # command, arguments...
   local pid status interrupted=0
-  DISPLAY=$display setsid "$build/tools/orvane/orvane" "$@" &
+  setsid "$@" &
   pid=$!
   trap 'interrupted=1; kill -HUP "$pid" 2>/dev/null || true' INT TERM
   while :; do
