@@ -963,10 +963,14 @@ TEST_F(CFieldRun, TechnicianOperatorKillAndPowerDown)
 
     // The fix path kept up in both of the console's lives, with the map drawing.
     const SFixStatistics stSecondLife = stFixStatistics(strFile(m_clRoot.strPath("/dev/console")));
+    // (The short form's second life may end before its first statistics window.)
     for (const SFixStatistics* pst : {&stFirstLife, &stSecondLife}) {
-        EXPECT_GT(pst->iLines, 0);
+        EXPECT_GT(pst->iLines, pst == &stSecondLife && bShort ? -1 : 0);
         EXPECT_LT(pst->dRunMax, 0.5); // of the 2 s a fix may take
-        EXPECT_GT(pst->dFramesPerSecond, 0.0);
+    }
+    EXPECT_GT(std::max(stFirstLife.dFramesPerSecond, stSecondLife.dFramesPerSecond), 0.0);
+    if (!bShort) {
+        EXPECT_GT(stSecondLife.dFramesPerSecond, 0.0);
     }
     std::printf("fix statistics: %d and %d lines, run max %.3f s and %.3f s, up to %.1f and %.1f frames/s\n",
                 stFirstLife.iLines, stSecondLife.iLines, stFirstLife.dRunMax, stSecondLife.dRunMax,
