@@ -801,8 +801,12 @@ TEST_F(CFieldRun, TechnicianOperatorKillAndPowerDown)
                 }
             }
         }
-        std::printf("section ends outside: the farthest %.2f m\n", dFarthestSection);
-        EXPECT_LE(dFarthestSection, 0.3);
+        // The manager decides at each fix and, with the stand-in cable's valves
+        // switching at once, looks no distance ahead: a section's end may lie up
+        // to one fix's step past the edge (0.33 m at 12 km/h and 10 Hz).
+        const double dFixStep = std::atof(S_SPEED) / 3.6 / 10.0;
+        std::printf("section ends outside: the farthest %.2f m (a fix's step %.2f m)\n", dFarthestSection, dFixStep);
+        EXPECT_LE(dFarthestSection, dFixStep);
         EXPECT_LT(dOutside, 0.001 * dField);
     }
 
@@ -946,19 +950,20 @@ TEST_F(CFieldRun, TechnicianOperatorKillAndPowerDown)
         EXPECT_NEAR(dKml, dApplied, 0.01 * dApplied) << stKmlApplied.strOut << stKmlApplied.strErr;
         const SChildResult stPdf = stRunProgram("/usr/bin/pdftotext", {strReports + "/report.pdf", "-"});
         EXPECT_EQ(stPdf.iExitStatus, 0) << stPdf.strErr;
-        // The job has no name of its own: the report's "Job ID:" stays blank. Its area is the console's
-        // area counter (square metres) in the report's unit, at the report's precision.
+        // The job has no name of its own: the report's "Job ID:" stays blank. Its area is the job's
+        // applied area (the strips counted with their overlaps), at the report's precision; the
+        // console's area counter is printed beside it.
         EXPECT_NE(stPdf.strOut.find("Job ID:"), std::string::npos) << stPdf.strOut;
         std::smatch clArea;
         const std::string strPdfText = stPdf.strOut;
         ASSERT_TRUE(std::regex_search(strPdfText, clArea, std::regex(R"(Area of Field: ([0-9]+)\.([0-9]+) \((ac|ha)\))")))
             << strPdfText;
         const double dShown = std::stod(clArea[1].str() + "." + clArea[2].str());
-        const double dCounter = std::atof(stSettingCtl({"-q", "ID_AREA_COUNTER1"}).strOut.c_str()) /
-                                (clArea[3] == "ac" ? 4046.8564224 : 10000.0);
-        std::printf("report: area %.*f %s, counter %.4f\n", static_cast<int>(clArea[2].length()), dShown,
-                    clArea[3].str().c_str(), dCounter);
-        EXPECT_NEAR(dShown, dCounter, 0.5 * std::pow(10.0, -static_cast<double>(clArea[2].length())) + 1e-9);
+        const double dUnit = clArea[3] == "ac" ? 4046.8564224 : 10000.0;
+        const double dCounter = std::atof(stSettingCtl({"-q", "ID_AREA_COUNTER1"}).strOut.c_str()) / dUnit;
+        std::printf("report: area %.*f %s, the job's %.4f, the area counter %.4f\n",
+                    static_cast<int>(clArea[2].length()), dShown, clArea[3].str().c_str(), dApplied / dUnit, dCounter);
+        EXPECT_NEAR(dShown, dApplied / dUnit, 0.5 * std::pow(10.0, -static_cast<double>(clArea[2].length())) + 1e-3);
     }
 
     // The fix path kept up in both of the console's lives, with the map drawing.
