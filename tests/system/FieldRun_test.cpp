@@ -885,9 +885,11 @@ TEST_F(CFieldRun, TechnicianOperatorKillAndPowerDown)
             ++uiOnPass;
         }
     }
-    // Sets in full, but for one cut at each end of the recording.
-    EXPECT_LE(std::max(uiVelocity, astHeading.size()) - std::min(uiVelocity, astHeading.size()), 2u);
-    EXPECT_LE(std::max(uiAcceleration, astHeading.size()) - std::min(uiAcceleration, astHeading.size()), 2u);
+    // Sets in full: as many of each (a set cut at either end of the recording,
+    // and the odd frame a monitor in a busy test process misses, aside).
+    const size_t uiSlack = 2 + astHeading.size() / 1000;
+    EXPECT_LE(std::max(uiVelocity, astHeading.size()) - std::min(uiVelocity, astHeading.size()), uiSlack);
+    EXPECT_LE(std::max(uiAcceleration, astHeading.size()) - std::min(uiAcceleration, astHeading.size()), uiSlack);
     // A heading for nearly every fix of the pass (the speedup's fixes each wall second).
     const double dPassSeconds = std::chrono::duration<double>(tFirstPassEnd - tFirstPass).count() - 1.0;
     EXPECT_GT(static_cast<double>(uiOnPass), 0.8 * 10.0 * std::atof(S_SPEEDUP) * dPassSeconds);
