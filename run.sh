@@ -11,12 +11,16 @@
 #                      build/fuzz/explore/; what fails is saved under
 #                      build/fuzz/found/<target>/: mend it and move the input
 #                      into fuzz/<lib>/regressions/<Name>/
-#   ./run.sh console [--fresh] [orvane options]
+#   ./run.sh console [--fresh] [--field [field options]] [orvane options]
 #                      the console on the board stand-ins (release build): the
 #                      board root is kept in build/console/board (--fresh
 #                      starts a new one); on $DISPLAY, else on a private Xvfb
 #                      pictured in build/console/pictures/screen.png every 5 s;
-#                      Ctrl-C ends it (tools/orvane/README.md)
+#                      Ctrl-C ends it (tools/orvane/README.md). --field:
+#                      the whole board instead (panelhost's display at
+#                      --screen WxH, the receiver set up by rxsetup, the
+#                      daemons), the vehicle on --path FILE at --speedup K;
+#                      Ctrl-C or the power switch ends it
 # Jobs for the builds and for CTest: the cores (nproc), or ORVANE_JOBS. Each
 # stage of "test" ends with a line of its wall and CPU times.
 set -euo pipefail
@@ -111,6 +115,23 @@ explore() { # seconds
   echo "no target failed"
 }
 
+# ./run.sh console --field: the whole board as the field run test sets it up
+# (tools/orvane/launch.sh field): the launcher's field options first, then
+# the console's.
+console_field() {
+  local options=()
+  while [ $# -gt 0 ]; do
+    case $1 in
+      --screen | --path | --speed | --speedup | --family) options+=("$1" "$2"); shift 2 ;;
+      *) break ;;
+    esac
+  done
+  cmake --build build/release -j "$JOBS" --target orvane orvane_sounds boardsim canmuxd modulesim fieldsim \
+    fixrelay settingctl rxsetup steerpost speedcast keywatch panelhost xwdpng
+  exec tools/orvane/launch.sh --build build/release --root build/console/board \
+    --pictures build/console/pictures "${fresh[@]}" ${options[@]+"${options[@]}"} field "$@"
+}
+
 cmd=${1:-test}
 case "$cmd" in
   build)
@@ -147,6 +168,10 @@ case "$cmd" in
     fi
     install_packages
     cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_WERROR=ON >/dev/null
+    if [ "${1:-}" = "--field" ]; then
+      shift
+      console_field "$@"
+    fi
     cmake --build build/release -j "$JOBS" --target orvane boardsim canmuxd modulesim fieldsim fixrelay \
       settingctl xwdpng
     exec tools/orvane/launch.sh --build build/release --root build/console/board \

@@ -71,9 +71,7 @@ CMainWindow::CMainWindow(QWidget* pclParent)
     }
     const int iWidth = GuiHelpers::iGetScreenWidth();
     m_pclScreenWidget->setGeometry(clOrigin.x(), clOrigin.y(), iWidth, GuiHelpers::iGetScreenHeight());
-    m_pclScreenShotButton->move(clOrigin.x() + iWidth - GuiHelpers::iScaled(I_SCREENSHOT_SIZE) -
-                                    GuiHelpers::iScaled(I_SCREENSHOT_MARGIN),
-                                clOrigin.y());
+    m_pclScreenShotButton->move(clScreenShotButtonRect(clOrigin).topLeft());
     m_bDragging = false;
 }
 
@@ -85,9 +83,16 @@ CMainWindow::~CMainWindow()
         QApplication::restoreOverrideCursor();
 }
 
+QRect CMainWindow::clScreenShotButtonRect(const QPoint& clOrigin)
+{
+    const int iSize = GuiHelpers::iScaled(I_SCREENSHOT_SIZE);
+    return QRect(clOrigin.x() + GuiHelpers::iGetScreenWidth() - iSize - GuiHelpers::iScaled(I_SCREENSHOT_MARGIN),
+                 clOrigin.y(), iSize, iSize);
+}
+
 void CMainWindow::vCreateScreenShotButton()
 {
-    const QSize clSize(GuiHelpers::iScaled(I_SCREENSHOT_SIZE), GuiHelpers::iScaled(I_SCREENSHOT_SIZE));
+    const QSize clSize = clScreenShotButtonRect(QPoint()).size();
     m_pclScreenShotButton = new COrvanePushButton(0, ":/images/snap_shot_camera.svg", clSize, this);
     m_pclScreenShotButton->setFixedSize(clSize);
     m_pclScreenShotButton->setProperty("transparent", true);

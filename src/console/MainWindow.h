@@ -17,6 +17,7 @@
 
 #include <QPixmap>
 #include <QPoint>
+#include <QRect>
 #include <QWidget>
 
 class CGuiArbitrator;
@@ -33,6 +34,10 @@ public:
     // Once, after the model and the controllers exist: power-down and
     // hang-up connected, then the view stack built and the job restored.
     void vReadyToRun();
+
+    // Where the screenshot button lies: the screen area's top right corner,
+    // the screen area's top-left corner at clOrigin.
+    static QRect clScreenShotButtonRect(const QPoint& clOrigin);
 
     QWidget* pclGetScreenWidget() const { return m_pclScreenWidget; }
     COrvanePushButton* pclGetScreenShotButton() const { return m_pclScreenShotButton; }

@@ -13,11 +13,22 @@
 #            return once each serves
 #   console  the console alone, in the foreground: it takes this process's id
 #   down     stop what up started, each by its process id
+#   board    the technician's board instead of up: boardsim, canmuxd,
+#            modulesim, panelhost at --screen, fieldsim as a --family
+#            receiver, and rxsetup on its port; returns once each serves
+#   daemons  after board (and the technician's settings): fixrelay -n,
+#            steerpost -n, speedcast -n and keywatch
+#   field    board and daemons, then the console on panelhost's display;
+#            when it ends (Ctrl-C, or a power-down through the switch),
+#            down
 #
 # --build: the build tree (build/release); --root: the board root
 # (build/console/board), seeded when new and emptied first with --fresh;
 # --pictures: build/console/pictures; --path and --speed go to fieldsim
-# (the legs of FILE instead of the passes; the driving speed).
+# (the legs of FILE instead of the passes; the driving speed). For board
+# and field: --screen WxH (640x480), --family V1|JSeries|Novatel (V1; a
+# JSeries or Novatel receiver is set to 5 Hz, the fastest rxsetup gives
+# them), --speedup K (1) and --log FILE go to panelhost and fieldsim.
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -27,6 +38,9 @@ pictures=$source_dir/build/console/pictures
 display=${DISPLAY:-}
 fresh=0
 drive=() # fieldsim's options
+screen=640x480
+family=V1
+receiver=() # fieldsim's receiver options for board and field
 while [ $# -gt 0 ]; do
   case $1 in
     --build) build=$(realpath -m "$2"); shift 2 ;;
@@ -36,12 +50,16 @@ while [ $# -gt 0 ]; do
     --fresh) fresh=1; shift ;;
     --path) drive+=(--path "$(realpath -m "$2")"); shift 2 ;;
     --speed) drive+=(--speed "$2"); shift 2 ;;
+    --screen) screen=$2; shift 2 ;;
+    --family) family=$2; shift 2 ;;
+    --speedup) receiver+=(--speedup "$2"); shift 2 ;;
+    --log) receiver+=(--log "$(realpath -m "$2")"); shift 2 ;;
     *) break ;;
   esac
 done
 command=run
 case ${1:-} in
-  run | up | console | down) command=$1; shift ;;
+  run | up | console | down | board | daemons | field) command=$1; shift ;;
 esac
 
 export ORVANE_BOARD_ROOT=$root
@@ -115,9 +133,8 @@ sounds() {
   done
 }
 
-up() {
-  seed
-  sounds
+# A new list of started programs; refused while those of an earlier up run.
+new_pids() {
   mkdir -p "$state"
   if [ -s "$state/pids" ]; then
     while read -r name pid; do
@@ -125,6 +142,12 @@ up() {
     done <"$state/pids"
   fi
   : >"$state/pids"
+}
+
+up() {
+  seed
+  sounds
+  new_pids
   start boardsim "boardsim: ready" "$build/platform/boardsim/boardsim"
   start canmuxd "canmuxd: ready" "$build/platform/canmuxd/canmuxd" -r "$root/sim/can.log"
   start modulesim "modulesim: ready" "$build/platform/modulesim/modulesim" -c 6 -s steering -v
@@ -149,6 +172,61 @@ down() {
     ! is_ours "$pid" "$name" || kill -KILL "$pid" 2>/dev/null || true
   done
   rm -f "$state/pids"
+}
+
+# The technician's board: the stand-ins, panelhost's display at the screen
+# size, the receiver on a pty, set up by rxsetup (GGA and VTG at 10 Hz on a
+# V1, at 5 Hz on the others, whose rates rxsetup rounds to 5 Hz at most).
+board() {
+  seed
+  sounds
+  new_pids
+  start boardsim "boardsim: ready" "$build/platform/boardsim/boardsim"
+  start canmuxd "canmuxd: ready" "$build/platform/canmuxd/canmuxd" -r "$root/sim/can.log"
+  start modulesim "modulesim: ready" "$build/platform/modulesim/modulesim" -c 6 -s steering -v
+  start panelhost "panelhost: display " env -u DISPLAY -u QT_QPA_PLATFORM ORVANE_SCREEN="$screen" \
+    "$build/tools/panelhost/panelhost"
+  start fieldsim "fieldsim: ready" "$build/platform/fieldsim/fieldsim" --family "$family" \
+    ${drive[@]+"${drive[@]}"} ${receiver[@]+"${receiver[@]}"}
+  local port rate=5
+  port=$(sed -n 's/^fieldsim: port //p' "$state/fieldsim.log")
+  echo "$port" >"$state/port"
+  [ "$family" = V1 ] && rate=10
+  LIBKESTRANE_COM0=$port "$build/tools/rxsetup/rxsetup" -F "$rate" -v -V "$rate" /dev/ttymxc0 \
+    >"$state/rxsetup.log" 2>&1 || {
+    down
+    fail "rxsetup did not set up the receiver; see $state/rxsetup.log"
+  }
+  echo "launch: board up under $root (display $(head -n 1 "$root/sim/panelhost.display"), GPS on $port)"
+}
+
+# A daemon that says nothing when it serves: recorded, and alive after its start.
+start_quiet() { # name, program, arguments...
+  local name=$1
+  shift
+  setsid "$@" </dev/null >"$state/$name.log" 2>&1 &
+  echo "$name $!" >>"$state/pids"
+}
+
+# The board's daemons on the receiver's port; keywatch once it watches the switch.
+daemons() {
+  [ -s "$state/port" ] || fail "no receiver port in $state (board first)"
+  start fixrelay "Connected to port" "$build/tools/fixrelay/fixrelay" -n "$(cat "$state/port")"
+  start steerpost "Starting steerpost" "$build/tools/steerpost/steerpost" -n
+  start_quiet speedcast "$build/tools/speedcast/speedcast" -n
+  start_quiet keywatch "$build/tools/keywatch/keywatch"
+  wait_for "$root/sim/board.log" "/dev/ovpwrsw open" "$(tail -n 1 "$state/pids" | cut -d' ' -f2)" || {
+    down
+    fail "keywatch did not start; see $state/keywatch.log"
+  }
+  echo "launch: daemons up"
+}
+
+# board, daemons and the console on panelhost's display until it ends.
+field() {
+  board
+  daemons
+  console_session env -u DISPLAY -u QT_QPA_PLATFORM "$build/tools/orvane/orvane" "$@"
 }
 
 console() {
@@ -180,8 +258,14 @@ private_display() {
 run() {
   up
   [ -n "$display" ] || private_display
+  console_session env DISPLAY="$display" "$build/tools/orvane/orvane" "$@"
+}
+
+# The console (the command runs it in place) in a session of its own until
+# it ends; Ctrl-C or SIGTERM sends it SIGHUP first. Then down, with its status.
+console_session() { # command, arguments...
   local pid status interrupted=0
-  DISPLAY=$display setsid "$build/tools/orvane/orvane" "$@" &
+  setsid "$@" &
   pid=$!
   trap 'interrupted=1; kill -HUP "$pid" 2>/dev/null || true' INT TERM
   while :; do
@@ -200,4 +284,7 @@ case $command in
   up) up ;;
   console) console "$@" ;;
   down) down ;;
+  board) board ;;
+  daemons) daemons ;;
+  field) field "$@" ;;
 esac
