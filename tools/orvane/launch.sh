@@ -144,13 +144,18 @@ new_pids() {
   : >"$state/pids"
 }
 
-up() {
+# A seeded root with its tones, and the bus: boardsim, canmuxd and modulesim.
+bus() {
   seed
   sounds
   new_pids
   start boardsim "boardsim: ready" "$build/platform/boardsim/boardsim"
   start canmuxd "canmuxd: ready" "$build/platform/canmuxd/canmuxd" -r "$root/sim/can.log"
   start modulesim "modulesim: ready" "$build/platform/modulesim/modulesim" -c 6 -s steering -v
+}
+
+up() {
+  bus
   start fieldsim "fieldsim: ready" "$build/platform/fieldsim/fieldsim" ${drive[@]+"${drive[@]}"}
   local port
   port=$(sed -n 's/^fieldsim: port //p' "$state/fieldsim.log")
@@ -178,12 +183,7 @@ down() {
 # size, the receiver on a pty, set up by rxsetup (GGA and VTG at 10 Hz on a
 # V1, at 5 Hz on the others, whose rates rxsetup rounds to 5 Hz at most).
 board() {
-  seed
-  sounds
-  new_pids
-  start boardsim "boardsim: ready" "$build/platform/boardsim/boardsim"
-  start canmuxd "canmuxd: ready" "$build/platform/canmuxd/canmuxd" -r "$root/sim/can.log"
-  start modulesim "modulesim: ready" "$build/platform/modulesim/modulesim" -c 6 -s steering -v
+  bus
   start panelhost "panelhost: display " env -u DISPLAY -u QT_QPA_PLATFORM ORVANE_SCREEN="$screen" \
     "$build/tools/panelhost/panelhost"
   start fieldsim "fieldsim: ready" "$build/platform/fieldsim/fieldsim" --family "$family" \
