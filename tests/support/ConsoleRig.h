@@ -13,6 +13,7 @@
 #include "BoardRoot.h"
 #include "Process.h"
 #include "StandIns.h"
+#include "XClients.h"
 
 #include <QImage>
 #include <QString>
@@ -72,17 +73,9 @@ public:
 private:
     bool bXdotool(const std::vector<std::string>& astrArgs) const
     {
-        const std::string strDisplay = m_strDisplay;
-        const SChildResult st = stRunInChild([&] {
-            ::setenv("DISPLAY", strDisplay.c_str(), 1);
-            std::vector<char*> apc{const_cast<char*>("xdotool")};
-            for (const std::string& str : astrArgs)
-                apc.push_back(const_cast<char*>(str.c_str()));
-            apc.push_back(nullptr);
-            ::execv("/usr/bin/xdotool", apc.data());
-            return 127;
-        });
-        return st.iExitStatus == 0;
+        std::vector<std::string> astr{"xdotool"};
+        astr.insert(astr.end(), astrArgs.begin(), astrArgs.end());
+        return stOnDisplay(m_strDisplay, "", astr).iExitStatus == 0;
     }
     std::string strDump(int iScreen) const { return m_clDumps.strPath() + "/Xvfb_screen" + std::to_string(iScreen); }
 

@@ -2,14 +2,19 @@
 // a click there (xdotool); its point comes from the variant's scaled
 // geometry: the console's own widgets (side bars, view menu, query popups)
 // made in this process at the variant's size and style and laid out unseen.
-// After every tap the whole X screen is grabbed (QScreen::grabWindow(0): the
-// test is a Qt client of the same display) and kept as a numbered picture.
+// After every tap the whole X screen is grabbed and kept as a numbered
+// picture: through Qt (QScreen::grabWindow(0)) when the test is a Qt client
+// of the same display, else dumped with xwd and read with xwdpng (a test
+// whose QApplication only lays widgets out, offscreen, for several displays).
 //
-// Make the QApplication on that display first (QT_QPA_PLATFORM=xcb) and set
-// the variant with GuiHelpers::vSetScreenType / vSetScreenSize.
+// Make the QApplication first (on that display with QT_QPA_PLATFORM=xcb, or
+// offscreen) and set the variant with GuiHelpers::vSetScreenType /
+// vSetScreenSize.
 #pragma once
 
+#include "BoardRoot.h"
 #include "Process.h"
+#include "XClients.h"
 
 #include "console/MainWindow.h"
 #include "console/RunScreenParts.h"
@@ -55,15 +60,8 @@ public:
     // strPictures: the folder the grabs go to, named by strPrefix.
     COperator(const std::string& strDisplay, const std::string& strAuthority, const std::string& strPictures,
               const std::string& strPrefix)
-        : m_strPictures(strPictures), m_strPrefix(strPrefix)
+        : m_strDisplay(strDisplay), m_strAuthority(strAuthority), m_strPictures(strPictures), m_strPrefix(strPrefix)
     {
-        for (char** ppc = environ; *ppc != nullptr; ++ppc) {
-            const std::string str(*ppc);
-            if (str.rfind("DISPLAY=", 0) != 0 && str.rfind("XAUTHORITY=", 0) != 0)
-                m_astrEnvironment.push_back(str);
-        }
-        m_astrEnvironment.push_back("DISPLAY=" + strDisplay);
-        m_astrEnvironment.push_back("XAUTHORITY=" + strAuthority);
     }
 
     // A left click at the screen point, then the grab, kept as
@@ -83,11 +81,15 @@ public:
         return static_cast<int>(std::count(st.strOut.begin(), st.strOut.end(), '\n'));
     }
 
-    // The whole X screen now.
-    static QImage clGrab()
+    // The whole X screen now; a null image when it cannot be read.
+    QImage clGrab() const
     {
-        QScreen* pclScreen = QGuiApplication::primaryScreen();
-        return pclScreen != nullptr ? pclScreen->grabWindow(0).toImage() : QImage();
+        if (QGuiApplication::platformName() == QLatin1String("xcb") &&
+            qgetenv("DISPLAY").toStdString() == m_strDisplay) {
+            QScreen* pclScreen = QGuiApplication::primaryScreen();
+            return pclScreen != nullptr ? pclScreen->grabWindow(0).toImage() : QImage();
+        }
+        return clDumpScreen(m_strDisplay, m_strAuthority, m_clDumps.strPath());
     }
     // Grabs the screen and keeps it under that name; the grab.
     QImage vKeep(const std::string& strWhat)
@@ -107,6 +109,10 @@ public:
         const QSize cl = GuiHelpers::clGetScaledSize(2);
         return QPoint(cl.width() / 2, cl.height() * 5 / 8);
     }
+
+    // A press and release of the key (an X key name: "Home") for the window
+    // under the pointer, as the server's default focus gives it.
+    bool bKey(const std::string& strKey) const { return stXdotool({"key", strKey}).iExitStatus == 0; }
 
     // The centre of a side bar's button: slot iSlot of iTop buttons from the
     // top, or (iSlot < 0) the one button below the bar's stretch.
@@ -201,20 +207,9 @@ private:
     // xdotool on the display; its status and output.
     SChildResult stXdotool(const std::vector<std::string>& astrArgs) const
     {
-        std::vector<std::string> astr{"/usr/bin/xdotool"};
+        std::vector<std::string> astr{"xdotool"};
         astr.insert(astr.end(), astrArgs.begin(), astrArgs.end());
-        // Built before the fork: the child only executes.
-        std::vector<char*> apcArgs, apcEnvironment;
-        for (const std::string& str : astr)
-            apcArgs.push_back(const_cast<char*>(str.c_str()));
-        apcArgs.push_back(nullptr);
-        for (const std::string& str : m_astrEnvironment)
-            apcEnvironment.push_back(const_cast<char*>(str.c_str()));
-        apcEnvironment.push_back(nullptr);
-        return stRunInChild([&] {
-            ::execve(apcArgs[0], apcArgs.data(), apcEnvironment.data());
-            return 127;
-        });
+        return stOnDisplay(m_strDisplay, m_strAuthority, astr);
     }
 
     // A screen-sized widget that is laid out as shown but never mapped.
@@ -224,8 +219,8 @@ private:
         rclScreen.setGeometry(QRect(QPoint(0, 0), GuiHelpers::clGetScaledSize(2)));
     }
 
-    std::string m_strPictures, m_strPrefix;
-    std::vector<std::string> m_astrEnvironment;
+    std::string m_strDisplay, m_strAuthority, m_strPictures, m_strPrefix;
+    CTempDirectory m_clDumps; // the xwd grabs
     QImage m_clLast;
     int m_iGrabs = 0;
 };

@@ -42,6 +42,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <thread>
 
 // Under the sanitizers the short form: one pass, the kill and the power-down, at half the pace.
 #if defined(__SANITIZE_ADDRESS__)
@@ -478,10 +479,19 @@ protected:
         ASSERT_TRUE(bFixesPass(10));
     }
 
-    std::string strJob(const char* pcFile) const
+    // The console's data folder on the root (the job and the settings), and a job file in it.
+    std::string strDataDir() const
     {
-        return m_clRoot.strPath(std::string(::getuid() == 0 ? "/usr/local/orvane" : std::string(std::getenv("HOME")) + "/.orvane") +
-                                "/share/data/" + pcFile);
+        return m_clRoot.strPath(::getuid() == 0 ? std::string("/usr/local/orvane")
+                                                : std::string(std::getenv("HOME")) + "/.orvane");
+    }
+    std::string strJob(const char* pcFile) const { return strDataDir() + "/share/data/" + pcFile; }
+
+    // The field run's data folder after its power-down, for the variants; empty until then.
+    static CTempDirectory& rclKeptData()
+    {
+        static CTempDirectory s_cl;
+        return s_cl;
     }
 
     CBoardRoot m_clRoot;
@@ -992,10 +1002,120 @@ TEST_F(CFieldRun, TechnicianOperatorKillAndPowerDown)
     EXPECT_EQ(clShot.size(), QSize(640, 480));
     EXPECT_EQ(astOutsideTheRoot(), astOutsideBefore);
 
+    // The job and the settings for the variants.
+    std::error_code ec;
+    std::filesystem::copy(strDataDir(), rclKeptData().strPath() + "/data", std::filesystem::copy_options::recursive, ec);
+    EXPECT_FALSE(ec) << ec.message();
+
     std::printf("CPU: the test %.1f s, the board's programs %.1f s before the power-down\n",
                 std::clock() / static_cast<double>(CLOCKS_PER_SEC) - dTestCpuStart, dBoardCpu);
     std::printf("wall %.1f s\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count());
     (void)s_pclFrame;
+}
+
+
+// 6. The field run's job at each variant, with panelhost at that size: the
+// console started afresh on it (the job kept), the job page it stored at the
+// power-down, the view menu, the realtime view and the settings view. The
+// test lays the console's widgets out offscreen at each size and grabs the
+// X screen with xwd. The release tree only: the sanitizer tree's short form
+// keeps no boundary.
+TEST_F(CFieldRun, VariantsWithTheJob)
+{
+    if (bShort)
+        GTEST_SKIP() << "release tree only";
+    if (!std::filesystem::is_directory(rclKeptData().strPath() + "/data"))
+        GTEST_SKIP() << "no job: the field run did not get to its end";
+    const auto tStart = std::chrono::steady_clock::now();
+    const struct {
+        int iWidth, iHeight;
+        const char* pcVariant;
+        GuiHelpers::EScreenType eType;
+    } AST[] = {
+        {320, 240, "QVga", GuiHelpers::QVga}, {400, 300, "HSVga", GuiHelpers::HSVga}, {640, 480, "Vga", GuiHelpers::Vga},
+        {800, 600, "SVga", GuiHelpers::SVga}, {1024, 600, "Custom", GuiHelpers::Custom},
+    };
+    // The vehicle waits at the field's start, then drives north on the first
+    // pass's line, its sections off: the field's coverage on its right.
+    const std::string strPlan = m_clTemp.strPath() + "/north.path";
+    std::ofstream(strPlan) << "start 50.0 8.5\nbearing 0\nwait\nstraight 190\n";
+
+    const CScopedVariable clPlatform("QT_QPA_PLATFORM", "offscreen");
+    static int s_iArgc = 1;
+    static char s_acName[] = "test_system_FieldRun";
+    static char* s_apcArgv[] = {s_acName, nullptr};
+    QApplication clApp(s_iArgc, s_apcArgv);
+    ASSERT_TRUE(bInitResources());
+
+    for (const auto& rst : AST) {
+        SCOPED_TRACE(rst.pcVariant);
+        const std::string strScreen = std::to_string(rst.iWidth) + "x" + std::to_string(rst.iHeight);
+        const SChildResult stBoard =
+            stLaunch(m_clRoot, {"--screen", strScreen, "--family", "V1", "--path", strPlan}, "board");
+        ASSERT_EQ(stBoard.iExitStatus, 0) << stBoard.strOut << stBoard.strErr;
+        // The field run's data over the seeded job, before the console's first start.
+        std::error_code ec;
+        std::filesystem::remove_all(strDataDir(), ec);
+        std::filesystem::copy(rclKeptData().strPath() + "/data", strDataDir(), std::filesystem::copy_options::recursive,
+                              ec);
+        ASSERT_FALSE(ec) << ec.message();
+        const SChildResult stDaemons = stLaunch(m_clRoot, {}, "daemons");
+        ASSERT_EQ(stDaemons.iExitStatus, 0) << stDaemons.strOut << stDaemons.strErr;
+        PanelDisplay::SDisplay stDisplay;
+        ASSERT_TRUE(PanelDisplay::bRead(stDisplay));
+
+        if (rst.eType == GuiHelpers::Custom)
+            GuiHelpers::vSetScreenSize(rst.iWidth, rst.iHeight);
+        else
+            GuiHelpers::vSetScreenType(rst.eType);
+        GuiHelpers::bSetApplicationStyleSheet(clApp);
+        m_pclOperator = std::make_unique<COperator>(stDisplay.strDisplay, stDisplay.strAuthority,
+                                                    clPicturesDir().toStdString(), std::string("variant-") + rst.pcVariant);
+        m_pclConsole = pclStartConsole(m_clRoot);
+        vAnswerClearJob(1, "clear-job-no");
+        const pid_t iFieldSim = iLaunchedPid(m_clRoot, "fieldsim");
+        ASSERT_TRUE(iFieldSim > 0 && ::kill(iFieldSim, SIGUSR1) == 0);
+
+        // A view once the screen has left the picture before and then holds still
+        // for iStillMs, or (0: the map moves) once ten fixes have passed.
+        const auto clSettled = [&](const QImage& clBefore, const std::string& strWhat, int iStillMs) {
+            EXPECT_TRUE(bWaitUntil([&] { return m_pclOperator->clGrab() != clBefore; }, 20000)) << strWhat;
+            if (iStillMs > 0) {
+                QImage cl = m_pclOperator->clGrab();
+                (void)bWaitUntil(
+                    [&] {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(iStillMs));
+                        const QImage clNow = m_pclOperator->clGrab();
+                        const bool bSame = clNow == cl;
+                        cl = clNow;
+                        return bSame;
+                    },
+                    15000);
+            } else {
+                EXPECT_TRUE(bFixesPass(10));
+            }
+            const QImage clKept = m_pclOperator->vKeep(strWhat);
+            EXPECT_EQ(clKept.size(), QSize(rst.iWidth, rst.iHeight)) << strWhat;
+            return clKept;
+        };
+        // The stored view is the job view: its page once the first fix's popup (3 s) has gone.
+        const QImage clJob = clSettled(QImage(), "job", 3500);
+        ASSERT_TRUE(m_pclOperator->bKey("Home"));
+        const QImage clMenu = clSettled(clJob, "menu", 1000);
+        ASSERT_TRUE(m_pclOperator->bTap(COperator::clMenuButton(OrvaneCommon::RealtimeView), "realtime-tap"));
+        const QImage clRealtime = clSettled(clMenu, "realtime", 0);
+        EXPECT_GT(iAppliedPixels(clRealtime), rst.iWidth * rst.iHeight / 100);
+        ASSERT_TRUE(m_pclOperator->bKey("Home"));
+        const QImage clMenuAgain = clSettled(clRealtime, "menu-again", 0); // over the moving map
+        ASSERT_TRUE(m_pclOperator->bTap(COperator::clMenuButton(OrvaneCommon::ConfigView), "settings-tap"));
+        (void)clSettled(clMenuAgain, "settings", 1000);
+        std::printf("%s: %d applied pixels on the realtime view\n", rst.pcVariant, iAppliedPixels(clRealtime));
+
+        EXPECT_EQ(m_pclConsole->iStopWith(SIGHUP, 30000), 0);
+        m_pclConsole.reset();
+        ASSERT_EQ(stLaunch(m_clRoot, {}, "down").iExitStatus, 0);
+    }
+    std::printf("variants: wall %.1f s\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count());
 }
 
 } // namespace

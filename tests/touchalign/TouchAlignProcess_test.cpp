@@ -49,16 +49,7 @@ std::vector<QPoint> aclCrosses()
 // A program of the X display's clients on panelhost's display; its exit status and output.
 SChildResult stOnDisplay(const PanelDisplay::SDisplay& rst, const std::vector<std::string>& astrArgs)
 {
-    return stRunInChild([&] {
-        ::setenv("DISPLAY", rst.strDisplay.c_str(), 1);
-        ::setenv("XAUTHORITY", rst.strAuthority.c_str(), 1);
-        std::vector<char*> apc;
-        for (const std::string& str : astrArgs)
-            apc.push_back(const_cast<char*>(str.c_str()));
-        apc.push_back(nullptr);
-        ::execvp(apc[0], apc.data());
-        return 127;
-    });
+    return TestSupport::stOnDisplay(rst.strDisplay, rst.strAuthority, astrArgs);
 }
 
 bool bClick(const PanelDisplay::SDisplay& rst, const QPoint& cl)
@@ -81,11 +72,7 @@ int iAlignWindows(const PanelDisplay::SDisplay& rst)
 QImage clScreen(const PanelDisplay::SDisplay& rst)
 {
     const CTempDirectory clDir;
-    const std::string strXwd = clDir.strPath() + "/screen.xwd", strPng = clDir.strPath() + "/screen.png";
-    if (stOnDisplay(rst, {"xwd", "-root", "-silent", "-out", strXwd}).iExitStatus != 0 ||
-        stRunProgram(strProgram("xwdpng"), {strXwd, strPng}).iExitStatus != 0)
-        return QImage();
-    return QImage(QString::fromStdString(strPng));
+    return clDumpScreen(rst.strDisplay, rst.strAuthority, clDir.strPath());
 }
 
 // Pixels of pure red in the rectangle: the menu marks the button of the view on show with it.
