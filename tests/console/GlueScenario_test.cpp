@@ -155,7 +155,7 @@ TEST(GlueScenario, AFieldPassThroughTheRealComponents)
         vDrive(500);
         ASSERT_EQ(CModuleSim::strCommand("send steer 20 00000001"), "ok");
         ASSERT_TRUE(bRunEventsUntil([&] { return rclModel.ulGetAutoSteerStatus() == 1u; }));
-        clLog.vMark();
+        clLog.vMarkWhenQuiet(); // the frames of the fixes before are all in
         vDrive(1000);
         ASSERT_TRUE(clLog.bWaitFor("steer", {"66"}, 8));
         // Per fix: the permission (twice), then the curvature.

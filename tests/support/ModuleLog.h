@@ -50,6 +50,21 @@ public:
             [&] { return astrPayloads(strModule, astrPrefixes).size() >= uiCount; }, iTimeoutMs);
     }
     void vMark() { m_uiMark = uiLines(); }
+    // The mark once the record has not grown for iQuietMs (at most 3 s of
+    // waiting): frames sent before it but still on their way through the
+    // multiplexer are not counted after it.
+    void vMarkWhenQuiet(int iQuietMs = 300)
+    {
+        size_t uiSeen = uiLines();
+        for (int iWaited = 0; iWaited < 3000; iWaited += iQuietMs) {
+            (void)bRunEventsUntil([] { return false; }, iQuietMs);
+            const size_t uiNow = uiLines();
+            if (uiNow == uiSeen)
+                break;
+            uiSeen = uiNow;
+        }
+        m_uiMark = uiSeen;
+    }
 
 private:
     static std::string strPath() { return CModuleSim::strRecordPath(); }
