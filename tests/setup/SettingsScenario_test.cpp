@@ -24,6 +24,7 @@
 #include "setup/VideoSetupGui.h"
 
 #include "ChildTest.h"
+#include "ConsoleSounds.h"
 #include "ConsoleRig.h"
 #include "ModuleLog.h"
 #include "SetupRig.h"
@@ -342,6 +343,9 @@ TEST_F(SettingsScenario, LightbarVideoAndConsoleThroughTheRealConsole)
                                    stLayout.astAreas.at("menu")) <= D_SAME;
         },
         I_SCREEN_MS));
+    // The first fix's popup (its information tone) comes over the menu and
+    // would take the next tap: the menu again once it has gone.
+    EXPECT_TRUE(bWaitUntil([] { return bPlayed(6); }, I_START_MS));
     ASSERT_TRUE(clShown.bShows("menu_from_realtime", "menu", "menu"));
     ASSERT_TRUE(clShown.bTapShows("settings", "system", "page", "system"));
 

@@ -74,4 +74,14 @@ inline std::vector<std::string> astrSoundIds(size_t uiFrom = 0)
     return astr;
 }
 
+// Whether a request from line uiFrom on played the sound of that id (6: the
+// information tone, as the first fix's GPS quality popup plays it).
+inline bool bPlayed(int iId, size_t uiFrom = 0)
+{
+    for (const SSoundRequest& st : astSoundRequests(uiFrom))
+        if (st.iId == iId && st.strWhat == "play")
+            return true;
+    return false;
+}
+
 } // namespace TestSupport

@@ -461,14 +461,7 @@ protected:
         const QImage clSplash = m_pclOperator->vKeep("started");
         EXPECT_TRUE(bWaitUntil([&] { return m_pclOperator->clGrab() != clSplash; }, 30000));
         // The first acceptable fix: the quality popup's tone (the buttons that need GPS are enabled).
-        EXPECT_TRUE(bWaitUntil(
-            [&] {
-                for (const SSoundRequest& st : astSoundRequests(uiSoundsFrom))
-                    if (st.iId == 6 && st.strWhat == "play")
-                        return true;
-                return false;
-            },
-            I_START_MS));
+        EXPECT_TRUE(bWaitUntil([&] { return bPlayed(6, uiSoundsFrom); }, I_START_MS));
     }
 
     // The view menu from a run screen's home button, then that view.
@@ -1027,6 +1020,7 @@ TEST_F(CFieldRun, VariantsWithTheJob)
     if (!std::filesystem::is_directory(rclKeptData().strPath() + "/data"))
         GTEST_SKIP() << "no job: the field run did not get to its end";
     const auto tStart = std::chrono::steady_clock::now();
+    const auto astOutsideBefore = astOutsideTheRoot();
     const struct {
         int iWidth, iHeight;
         const char* pcVariant;
@@ -1115,6 +1109,7 @@ TEST_F(CFieldRun, VariantsWithTheJob)
         m_pclConsole.reset();
         ASSERT_EQ(stLaunch(m_clRoot, {}, "down").iExitStatus, 0);
     }
+    EXPECT_EQ(astOutsideTheRoot(), astOutsideBefore);
     std::printf("variants: wall %.1f s\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count());
 }
 

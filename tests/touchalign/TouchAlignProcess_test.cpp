@@ -7,6 +7,7 @@
 // writes, with a deadline.
 #include "BoardRecord.h"
 #include "ConsoleRig.h"
+#include "ConsoleSounds.h"
 #include "KitTestApp.h"
 
 #include "MainWindow.h"
@@ -21,9 +22,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -196,6 +199,10 @@ TEST(TouchAlignProcess, CalibratesSkewedClicksThenTheConsoleFollows)
     ASSERT_TRUE(pclConsole->bWaitForOutput("Startup time took ", I_START_MS)) << pclConsole->strOutput();
     const QRect clScreenArea(0, 0, I_WIDTH, I_HEIGHT);
     const int iFrame = 56; // a marked button shows its red at least along one side
+    // The first fix's popup (its information tone, then 3 s on show) takes a
+    // tap made while it shows: "Menu" once it has gone.
+    ASSERT_TRUE(bWaitUntil([] { return bPlayed(6); }, I_START_MS));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
     ASSERT_TRUE(bClick(stDisplay, clSkewed(QPoint(34, 221))));
     QImage clMenu = clScreenOnceRed(stDisplay, clScreenArea, [&](int n) { return n >= iFrame; });
     clMenu.save(clPicturesDir() + QStringLiteral("/console_menu_realtime.png"));
