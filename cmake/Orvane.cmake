@@ -184,7 +184,9 @@ function(orvane_add_tests folder)
     if(base IN_LIST A_SERIAL)
       list(APPEND envmod RUN_SERIAL TRUE)
     endif()
-    orvane_test_environment(${exe} ${ORVANE_QT_TEST_ENV})
+    # A board root of its own in the build tree: what the program writes
+    # before a test sets its root (the image cache's folder at start-up) stays there.
+    orvane_test_environment(${exe} ORVANE_BOARD_ROOT=${CMAKE_CURRENT_BINARY_DIR}/board-${base} ${ORVANE_QT_TEST_ENV})
     gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "ORVANE_BINARY_DIR=${PROJECT_BINARY_DIR}" TIMEOUT 300 ${envmod})
   endforeach()
@@ -209,7 +211,8 @@ function(orvane_add_benchmarks folder)
       target_link_libraries(${exe} PRIVATE ${A_LINK})
     endif()
     add_test(NAME ${exe} COMMAND ${exe} --benchmark_min_time=0.01)
-    set_tests_properties(${exe} PROPERTIES LABELS bench TIMEOUT 600)
+    set_tests_properties(${exe} PROPERTIES LABELS bench TIMEOUT 600
+                         ENVIRONMENT "ORVANE_BOARD_ROOT=${CMAKE_CURRENT_BINARY_DIR}/board-${base}")
   endforeach()
 endfunction()
 
@@ -253,6 +256,7 @@ function(orvane_add_fuzzers folder)
       COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1\" && shift && exec \"$@\""
               fuzz ${corpus} $<TARGET_FILE:${exe}> -seed=1 -runs=${A_RUNS} -rss_limit_mb=2048 -timeout=60
               -print_final_stats=1 ${corpus} ${inputs})
-    set_tests_properties(${exe} PROPERTIES LABELS fuzz TIMEOUT 600)
+    set_tests_properties(${exe} PROPERTIES LABELS fuzz TIMEOUT 600
+                         ENVIRONMENT "ORVANE_BOARD_ROOT=${CMAKE_CURRENT_BINARY_DIR}/board-${base}")
   endforeach()
 endfunction()
